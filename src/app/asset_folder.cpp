@@ -1,0 +1,55 @@
+#include "app/asset_folder.h"
+
+#include <system_error>
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsFolder(const fs::path& path) {
+  std::error_code failure;
+  return fs::is_directory(path, failure);
+}
+
+fs::path Normal(const fs::path& path) {
+  std::error_code failure;
+  const fs::path absolute = fs::absolute(path, failure);
+  return (failure ? path : absolute).lexically_normal();
+}
+
+}  // namespace
+
+fs::path ExecutableDir(const char* argv0) {
+  std::error_code failure;
+  const fs::path self = fs::read_symlink("/proc/self/exe", failure);
+  if (!failure && !self.empty()) return self.parent_path();
+  if (argv0 == nullptr) return fs::current_path(failure);
+  return Normal(fs::path(argv0)).parent_path();
+}
+
+std::vector<fs::path> AssetFolderCandidates(const fs::path& exeDir) {
+  // This file's own path, as the compiler saw it, leads back to the source tree.
+  const fs::path sourceTree = fs::path(__FILE__).parent_path().parent_path().parent_path();
+  return {Normal(exeDir / "assets"), Normal(exeDir / ".." / "assets"),
+          Normal(sourceTree / "assets")};
+}
+
+std::string FindAssetsDir(const std::string& requested, const fs::path& exeDir,
+                          std::string& error) {
+  if (!requested.empty()) {
+    if (IsFolder(requested)) return Normal(requested).string();
+    error = "--assets " + requested + ": no such folder";
+    return {};
+  }
+  const std::vector<fs::path> candidates = AssetFolderCandidates(exeDir);
+  for (const fs::path& candidate : candidates) {
+    if (IsFolder(candidate)) return candidate.string();
+  }
+  error = "cannot find the assets folder (tried";
+  for (const fs::path& candidate : candidates) error += " " + candidate.string();
+  error += "); pass --assets DIR";
+  return {};
+}
+
+}  // namespace app

@@ -1,0 +1,190 @@
+#include "app/game_app.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kProgram[] = "quillmap: ";
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  text = contents.str();
+  return !file.bad();
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code failure;
+  const fs::path absolute = fs::absolute(path, failure);
+  return failure ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+GameApp::GameApp(engine::Platform& platform, RunOptions options, std::string assetsDir,
+                 std::vector<SceneEntry> scenes)
+    : platform_(platform),
+      options_(std::move(options)),
+      assetsDir_(std::move(assetsDir)),
+      scenes_(std::move(scenes)) {}
+
+bool GameApp::ReadScript(std::ostream& messages) {
+  if (options_.scriptPath.empty()) return true;
+  std::string text;
+  if (!ReadWholeFile(options_.scriptPath, text)) {
+    messages << kProgram << "cannot read the script " << options_.scriptPath << "\n";
+    return false;
+  }
+  ScriptReadResult read = ReadInputScript(text);
+  for (const ScriptError& error : read.errors) {
+    messages << kProgram << "script " << options_.scriptPath << " line " << error.line << ": "
+             << error.message << "\n";
+  }
+  if (!read.ok()) return false;
+  script_ = std::move(read.script);
+  if (options_.frames > 0 && script_.lastFrame() > options_.frames) {
+    messages << kProgram << "note: the script goes on to frame " << script_.lastFrame()
+             << " but the run stops after frame " << options_.frames << "\n";
+  }
+  return true;
+}
+
+bool GameApp::ChooseScene(std::ostream& messages) {
+  if (scenes_.empty()) {
+    messages << kProgram << "no scene to open\n";
+    return false;
+  }
+  if (options_.sceneName.empty()) {
+    sceneName_ = scenes_.front().name;
+    return true;
+  }
+  for (const SceneEntry& entry : scenes_) {
+    if (entry.name == options_.sceneName) {
+      sceneName_ = entry.name;
+      return true;
+    }
+  }
+  messages << kProgram << "--scene " << options_.sceneName << ": no such scene (there are";
+  for (const SceneEntry& entry : scenes_) messages << " " << entry.name;
+  messages << ")\n";
+  return false;
+}
+
+engine::WindowConfig GameApp::MakeWindowConfig() const {
+  engine::WindowConfig config;
+  config.width = options_.windowWidth;
+  config.height = options_.windowHeight;
+  config.fullscreen = options_.fullscreen;
+  config.headless = options_.headless;
+  return config;
+}
+
+std::vector<ScreenshotRequest> GameApp::AbsoluteScreenshotPaths() const {
+  // The engine would put a relative path in the data folder; on the command line a relative
+  // path means the current folder, as for any other program.
+  std::vector<ScreenshotRequest> shots = options_.screenshots;
+  for (ScreenshotRequest& shot : shots) shot.path = Absolute(shot.path);
+  return shots;
+}
+
+int GameApp::Run(std::ostream& messages) {
+  if (!ReadScript(messages) || !ChooseScene(messages)) return kExitBadUsage;
+
+  std::string error;
+  if (!platform_.Init(MakeWindowConfig(), error)) {
+    messages << kProgram << error << (options_.headless ? "" : " (try --headless)") << "\n";
+    return kExitFailure;
+  }
+
+  engine::EngineOptions engineOptions;
+  engineOptions.assetsPath = assetsDir_;
+  engineOptions.dataPath = options_.dataDir;
+  // One folder for everything a test run leaves behind, settings included.
+  engineOptions.configPath = options_.dataDir;
+  engineOptions.fixedDeltaTime = options_.fixedDeltaTime;
+  engineOptions.seed = options_.seed;
+  const std::vector<ScreenshotRequest> shots = AbsoluteScreenshotPaths();
+  int exitCode = kExitOk;
+  {
+    engine::Engine engine(platform_, engineOptions);
+    for (const SceneEntry& entry : scenes_) entry.registerScene(engine);
+    if (!engine.LoadSceneNow(sceneName_)) {
+      messages << kProgram << "the scene " << sceneName_ << " could not be built\n";
+      exitCode = kExitFailure;
+    } else {
+      RunFrames(engine, shots);
+      exitCode = ReportScreenshots(shots, messages);
+    }
+  }
+  platform_.Shutdown();
+  return exitCode;
+}
+
+void GameApp::RunFrames(engine::Engine& engine, const std::vector<ScreenshotRequest>& shots) {
+  engine::ScreenCapture& capture = engine.screenCapture();
+  auto earlierListener = capture.onCaptured;
+  capture.onCaptured = [this, earlierListener](const std::string& path, bool ok) {
+    (ok ? writtenScreenshots_ : failedScreenshots_).push_back(path);
+    if (earlierListener) earlierListener(path, ok);
+  };
+
+  for (int frame = 1; options_.frames == 0 || frame <= options_.frames; ++frame) {
+    const double frameStart = platform_.NowSeconds();
+    engine.InjectEvents(script_.EventsForFrame(frame, platform_.renderer().OutputSize().height));
+    // Asked for before the frame, written at its end: the picture shows this frame.
+    for (const ScreenshotRequest& shot : shots) {
+      if (shot.frame == frame) capture.CaptureScreenshot(shot.path);
+    }
+    engine.RunFrame();
+    framesRun_ = frame;
+    HandleAppKeys(engine);
+    if (engine.quitRequested()) break;
+    if (!engine.time().fixedStep()) platform_.SleepSeconds(engine.SecondsToSleep(frameStart));
+  }
+}
+
+void GameApp::HandleAppKeys(engine::Engine& engine) {
+  // F11 is the desktop's full-screen key in every scene, so it lives here and not in a scene.
+  if (engine.input().GetKeyDown(engine::Key::F11)) {
+    engine.screen().SetFullScreen(!engine.screen().fullScreen());
+  }
+}
+
+int GameApp::ReportScreenshots(const std::vector<ScreenshotRequest>& shots,
+                               std::ostream& messages) const {
+  int exitCode = kExitOk;
+  for (const std::string& path : failedScreenshots_) {
+    messages << kProgram << "could not write the screenshot " << path << "\n";
+    exitCode = kExitFailure;
+  }
+  for (const ScreenshotRequest& shot : shots) {
+    if (shot.frame > framesRun_) {
+      messages << kProgram << "the run ended after frame " << framesRun_
+               << ", before the screenshot of frame " << shot.frame << " (" << shot.path << ")\n";
+      exitCode = kExitFailure;
+      continue;
+    }
+    std::error_code failure;
+    const bool reported = std::find(failedScreenshots_.begin(), failedScreenshots_.end(),
+                                    shot.path) != failedScreenshots_.end();
+    if (!reported && !fs::exists(shot.path, failure)) {
+      messages << kProgram << "the screenshot " << shot.path << " was not written\n";
+      exitCode = kExitFailure;
+    }
+  }
+  return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#include "app/game_scenes.h"
+
+#include "scenes/showcase_scene.h"
+
+namespace app {
+
+std::vector<SceneEntry> GameScenes() {
+  // The showcase leads until the game's own scene takes its place at the front.
+  return {
+      {scenes::kShowcaseSceneName, scenes::RegisterShowcaseScene},
+  };
+}
+
+}  // namespace app

@@ -1,0 +1,177 @@
+#include "app/run_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace app {
+namespace {
+
+constexpr int kLargestWindowSide = 16384;
+
+bool ParseWholeInt(const std::string& text, long long low, long long high, long long& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, status] = std::from_chars(text.data(), end, value);
+  return status == std::errc{} && stop == end && value >= low && value <= high;
+}
+
+bool ParseFixedDeltaTime(const std::vector<std::string>& given, double& seconds,
+                         std::string& error) {
+  if (given.empty() || given.front().empty()) {
+    seconds = kDefaultFixedDeltaTime;
+    return true;
+  }
+  const std::string& text = given.front();
+  const char* end = text.data() + text.size();
+  const auto [stop, status] = std::from_chars(text.data(), end, seconds);
+  // Anything from a tenth of a millisecond up to a second a frame is a sensible step.
+  if (status != std::errc{} || stop != end || !std::isfinite(seconds) || seconds < 1e-4 ||
+      seconds > 1.0) {
+    error = "--fixed-dt: '" + text + "' is not a frame time in seconds (0.0001 to 1)";
+    return false;
+  }
+  return true;
+}
+
+std::string ScreenshotError(const std::string& text, const std::string& why) {
+  return "--screenshot " + text + ": " + why + " (expected FRAME:FILE, e.g. 60:out.png)";
+}
+
+}  // namespace
+
+std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text,
+                                                        std::string& error) {
+  // The first colon splits, so a file name may hold colons of its own.
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    error = ScreenshotError(text, "no colon");
+    return std::nullopt;
+  }
+  long long frame = 0;
+  if (!ParseWholeInt(text.substr(0, colon), 1, std::numeric_limits<int>::max(), frame)) {
+    error = ScreenshotError(text, "the frame must be a whole number from 1");
+    return std::nullopt;
+  }
+  ScreenshotRequest request{static_cast<int>(frame), text.substr(colon + 1)};
+  if (request.path.empty()) {
+    error = ScreenshotError(text, "no file name");
+    return std::nullopt;
+  }
+  return request;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height, std::string& error) {
+  const std::size_t cross = text.find_first_of("xX");
+  long long w = 0, h = 0;
+  if (cross == std::string::npos ||
+      !ParseWholeInt(text.substr(0, cross), 1, kLargestWindowSide, w) ||
+      !ParseWholeInt(text.substr(cross + 1), 1, kLargestWindowSide, h)) {
+    error = "--window " + text + ": expected WIDTHxHEIGHT in pixels, e.g. 1280x800";
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args) {
+  ParsedCommandLine parsed;
+  RunOptions& options = parsed.options;
+
+  CLI::App cli{"Quillmap: minesweeper on boards shaped like the nations of the world.", "quillmap"};
+  cli.add_flag("--headless", options.headless,
+               "No window and no sound (SDL's offscreen video and dummy audio)");
+  std::vector<std::string> fixedDt;
+  CLI::Option* fixedDtOption =
+      cli.add_option("--fixed-dt", fixedDt,
+                     "Exact time per frame in seconds instead of the clock (bare: 1/30); "
+                     "frames then run as fast as they can")
+          ->expected(0, 1)
+          ->type_name("[SECONDS]");
+  std::string seed;
+  CLI::Option* seedOption =
+      cli.add_option("--seed", seed, "Seed of the random generator (0 or more)")->type_name("N");
+  CLI::Option* framesOption =
+      cli.add_option("--frames", options.frames, "Quit after N frames")->type_name("N");
+  cli.add_option("--script", options.scriptPath, "Timed input to play (see docs/script-format.md)")
+      ->type_name("FILE");
+  std::vector<std::string> screenshots;
+  cli.add_option("--screenshot", screenshots,
+                 "Save a PNG of the window at the end of that frame (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->type_name("FRAME:FILE");
+  cli.add_option("--data-dir", options.dataDir,
+                 "Keep saved data and settings in DIR instead of the usual folders")
+      ->type_name("DIR");
+  cli.add_option("--assets", options.assetsDir, "The game's assets folder")->type_name("DIR");
+  cli.add_option("--scene", options.sceneName, "Scene to open (default: the first one)")
+      ->type_name("NAME");
+  std::string window;
+  cli.add_option("--window", window, "Window size (default 1280x800)")->type_name("WxH");
+  cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 pops from the back
+  try {
+    cli.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    parsed.message = cli.help();
+    return parsed;
+  } catch (const CLI::ParseError& failure) {
+    parsed.exitCode = kExitBadUsage;
+    parsed.message = failure.what();
+    return parsed;
+  }
+
+  std::string error;
+  if (fixedDtOption->count() > 0 && !ParseFixedDeltaTime(fixedDt, options.fixedDeltaTime, error)) {
+    parsed.exitCode = kExitBadUsage;
+    parsed.message = error;
+    return parsed;
+  }
+  if (framesOption->count() > 0 && options.frames < 1) {
+    parsed.exitCode = kExitBadUsage;
+    parsed.message =
+        "--frames " + std::to_string(options.frames) + ": expected a number of frames from 1";
+    return parsed;
+  }
+  if (seedOption->count() > 0) {
+    // Read here: CLI11 would quietly wrap "-1" around to the largest unsigned number.
+    std::uint64_t value = 0;
+    const auto [stop, status] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+    if (status != std::errc{} || stop != seed.data() + seed.size()) {
+      parsed.exitCode = kExitBadUsage;
+      parsed.message = "--seed " + seed + ": expected a whole number from 0";
+      return parsed;
+    }
+    options.seed = value;
+  }
+  for (const std::string& text : screenshots) {
+    std::optional<ScreenshotRequest> request = ParseScreenshotRequest(text, error);
+    if (!request) {
+      parsed.exitCode = kExitBadUsage;
+      parsed.message = error;
+      return parsed;
+    }
+    if (options.frames > 0 && request->frame > options.frames) {
+      parsed.exitCode = kExitBadUsage;
+      parsed.message = "--screenshot " + text + ": the run ends after frame " +
+                       std::to_string(options.frames) + ", so it would never be taken";
+      return parsed;
+    }
+    options.screenshots.push_back(std::move(*request));
+  }
+  if (!window.empty() &&
+      !ParseWindowSize(window, options.windowWidth, options.windowHeight, error)) {
+    parsed.exitCode = kExitBadUsage;
+    parsed.message = error;
+    return parsed;
+  }
+  parsed.run = true;
+  return parsed;
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+// What `quillmap` was asked to do: the command line, parsed and checked before any window
+// opens, so a typo ends the run at once with a message instead of half a session.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScreenshotRequest {
+  int frame = 0;  // 1 is the first frame
+  std::string path;
+
+  bool operator==(const ScreenshotRequest&) const = default;
+};
+
+struct RunOptions {
+  bool headless = false;
+  double fixedDeltaTime = 0;  // seconds per frame; 0 runs on the wall clock
+  std::optional<std::uint64_t> seed;
+  int frames = 0;  // stop after this many frames; 0 runs until the player quits
+  std::string scriptPath;
+  std::vector<ScreenshotRequest> screenshots;  // in the order given
+  std::string dataDir;                         // empty: the usual per-user folders
+  std::string assetsDir;  // empty: found next to the program (see FindAssetsDir)
+  std::string sceneName;  // empty: the first registered scene
+  int windowWidth = 1280;
+  int windowHeight = 800;
+  bool fullscreen = false;
+};
+
+inline constexpr double kDefaultFixedDeltaTime = 1.0 / 30.0;
+
+// Exit codes of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;   // something went wrong while running
+inline constexpr int kExitBadUsage = 2;  // the command line or the script was refused
+
+struct ParsedCommandLine {
+  bool run = false;  // false: print message and exit with exitCode
+  RunOptions options;
+  int exitCode = kExitOk;
+  std::string message;  // help text (exit 0) or what was wrong (exit 2)
+};
+
+// args are the words after the program name.
+ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args);
+
+// "FRAME:FILE"; nullopt (and why) when it isn't one.
+std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text,
+                                                        std::string& error);
+// "WIDTHxHEIGHT", both at least 1.
+bool ParseWindowSize(const std::string& text, int& width, int& height, std::string& error);
+
+}  // namespace app

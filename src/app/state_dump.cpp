@@ -1,0 +1,152 @@
+#include "app/state_dump.h"
+
+#include <exception>
+#include <map>
+#include <optional>
+
+#include "board/tile_manager.h"
+#include "engine/atomic_file.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "shell/e_level.h"
+#include "shell/game_manager.h"
+#include "storage/utility.h"
+#include "ui/ui_button.h"
+#include "ui/ui_label.h"
+#include "ui/ui_sprite.h"
+#include "worldmap/clear_nation_data.h"
+#include "worldmap/user_data_manager.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+// Window pixels from the top-left, as scripts and screenshots count them.
+json ScreenPoint(const engine::Camera& camera, const engine::Vector3& world) {
+  const engine::Vector3 screen = camera.WorldToScreenPoint(world);
+  const float fromTop = static_cast<float>(camera.pixelHeight()) - screen.y;
+  return {screen.x, fromTop};
+}
+
+json BoardState(engine::Scene& scene, const quillmap::TileManager& board) {
+  json state = board.DumpState();
+  const engine::Camera* camera = engine::Camera::main(scene);
+  if (camera == nullptr || !board.cMesh) return state;
+  const engine::Transform* mesh = board.cMesh->transform();
+  for (json& cell : state["cells"]) {
+    const engine::Vector2 coords{cell["x"].get<float>(), cell["y"].get<float>()};
+    cell["screen"] = ScreenPoint(*camera, mesh->TransformPoint(board.ConvertCoordsToPoint(coords)));
+  }
+  state["cameraSize"] = camera->orthographicSize;
+  return state;
+}
+
+// The stored record of the nation at one level, read from the saved data itself.
+json StoredClearData(const quillmap::UserDataManager& progress, int level,
+                     const std::string& nation) {
+  std::map<std::string, std::string> stored;
+  try {
+    stored = quillmap::Utility::loadDictionary<std::string, std::string>(progress.LevelKey(level));
+  } catch (const std::exception& failure) {
+    return {{"level", level}, {"error", failure.what()}};
+  }
+  const auto found = stored.find(nation);
+  if (found == stored.end()) return {{"level", level}, {"data", nullptr}, {"times", json::array()}};
+  json times = json::array();
+  if (std::optional<quillmap::ClearNationData> record =
+          quillmap::ClearNationData::Parse(nation, found->second)) {
+    for (double time : record->timeList) times.push_back(time);
+  }
+  return {{"level", level}, {"data", found->second}, {"times", std::move(times)}};
+}
+
+json ClearData(engine::Scene& scene, const std::string& nation) {
+  json levels = json::array();
+  const auto* progress = scene.FindObjectOfType<quillmap::UserDataManager>(true);
+  if (progress == nullptr || nation.empty()) return levels;
+  for (int level = 0; level < quillmap::ELEVEL_COUNT; ++level)
+    levels.push_back(StoredClearData(*progress, level, nation));
+  return levels;
+}
+
+// The camera that draws an object's layer last (the one whose picture is on top).
+const engine::Camera* CameraOf(const engine::Scene& scene, const engine::GameObject& object) {
+  const engine::Camera* drawing = nullptr;
+  for (const engine::Camera* camera : engine::Camera::allCameras(scene)) {
+    if ((camera->cullingMask & (1 << object.layer())) != 0) drawing = camera;
+  }
+  return drawing;
+}
+
+// "UI Root/Popup Parent/FailPopup/Frame/Retry": where a control sits, so a check can tell
+// the controls of one popup from another's.
+std::string PathOf(const engine::GameObject& object) {
+  std::string path = object.name();
+  for (const engine::GameObject* up = object.parent(); up != nullptr; up = up->parent()) path = up->name() + "/" + path;
+  return path;
+}
+
+json Controls(engine::Scene& scene) {
+  json controls = json::array();
+  for (ui::UIButton* button : scene.FindObjectsOfType<ui::UIButton>()) {
+    engine::GameObject* object = button->gameObject();
+    const engine::Camera* camera = CameraOf(scene, *object);
+    if (camera == nullptr || !button->isEnabled()) continue;
+    json texts = json::array();
+    for (ui::UILabel* label : object->GetComponentsInChildren<ui::UILabel>())
+      texts.push_back(label->processedText());
+    json sprites = json::array();
+    for (ui::UISprite* sprite : object->GetComponentsInChildren<ui::UISprite>())
+      sprites.push_back(sprite->spriteName());
+    controls.push_back({{"name", object->name()},
+                        {"path", PathOf(*object)},
+                        {"screen", ScreenPoint(*camera, object->transform()->position())},
+                        {"texts", std::move(texts)},
+                        {"sprites", std::move(sprites)}});
+  }
+  return controls;
+}
+
+json OpenPopups(const quillmap::TileManager& board) {
+  json popups = json::array();
+  if (!board.popupParent) return popups;
+  for (const engine::GameObject* child : board.popupParent->children()) {
+    if (child->activeSelf() && !child->isPendingDestroy()) popups.push_back(child->name());
+  }
+  return popups;
+}
+
+}  // namespace
+
+json DumpGameState(engine::Engine& engine) {
+  engine::Scene& scene = engine.scene();
+  json dump;
+  dump["frame"] = engine.time().frameCount();
+  const auto* game = scene.FindObjectOfType<quillmap::GameManager>(true);
+  dump["mode"] = game == nullptr ? "none" : (game->isGameMode ? "board" : "worldmap");
+  dump["pendingClears"] = game != nullptr ? json(game->clearNationNotApplyList) : json::array();
+
+  const auto* progress = scene.FindObjectOfType<quillmap::UserDataManager>(true);
+  dump["level"] = progress != nullptr ? json(progress->CurrentLevel()) : json(nullptr);
+
+  const auto* board = scene.FindObjectOfType<quillmap::TileManager>(true);
+  const bool boardBuilt = board != nullptr && board->tileDict.Count() > 0;
+  dump["board"] = boardBuilt ? BoardState(scene, *board) : json(nullptr);
+  const std::string nation = board != nullptr ? board->nationInfoData.name : "";
+  dump["nation"] = nation;
+  dump["clearData"] = ClearData(scene, nation);
+  dump["popups"] = board != nullptr ? OpenPopups(*board) : json::array();
+  dump["controls"] = Controls(scene);
+  return dump;
+}
+
+bool WriteStateDump(engine::Engine& engine, const std::string& path, std::string& error) {
+  return engine::AtomicFile::Write(path, DumpGameState(engine).dump(2) + "\n", error);
+}
+
+}  // namespace app

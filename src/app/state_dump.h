@@ -1,0 +1,24 @@
+#pragma once
+// `quillmap --dump-state FILE`: the game scene's state as JSON when the run ends, so that
+// scripted runs can be checked. It holds the mode (board or world map), the board as the
+// board controller reports it (mode, cells with state and mine, clock, counters, frame
+// counter) with each cell's centre in window pixels from the top-left (where a script taps
+// it), the level, the saved clear data of the nation in play at every level, the pending
+// first clears, the open popups and every clickable control on screen with its texts.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+nlohmann::json DumpGameState(engine::Engine& engine);
+
+// Written atomically; false with the reason when the file could not be written.
+bool WriteStateDump(engine::Engine& engine, const std::string& path, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,404 @@
+#include "board/board_popup_templates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "animation/auto_destory_effect.h"
+#include "animation/star_collect_effect.h"
+#include "board/direct_undo_popup.h"
+#include "board/fail_popup.h"
+#include "board/hint_chance_popup.h"
+#include "board/no_ad_popup.h"
+#include "board/success_popup.h"
+#include "board/undo_chance_popup.h"
+#include "engine/box_collider.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/layer_mask.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/template.h"
+#include "engine/transform.h"
+#include "screens/back_key.h"
+#include "ui/event_delegate.h"
+#include "ui/ngui_tools.h"
+#include "ui/ui_atlas.h"
+#include "ui/ui_button.h"
+#include "ui/ui_label.h"
+#include "ui/ui_panel.h"
+#include "ui/ui_root.h"
+#include "ui/ui_sprite.h"
+
+namespace quillmap {
+
+// ---- PopupScreenFit ----
+
+engine::Vector3 PopupScreenFit::ScreenSize() const {
+  float height = ui::UIRoot::kCameraViewHeight;
+  float aspect = 1.6f;
+  if (const auto* root = gameObject()->GetComponentInParent<ui::UIRoot>()) {
+    height = static_cast<float>(root->activeHeight());
+    aspect = root->aspect();
+  } else if (engine() != nullptr && engine()->screen().height() > 0) {
+    aspect = static_cast<float>(engine()->screen().width()) / static_cast<float>(engine()->screen().height());
+  }
+  return {height * aspect, height, 0};
+}
+
+void PopupScreenFit::Fit() {
+  const engine::Vector3 screen = ScreenSize();
+  float scale = 1;
+  if (designWidth > 0 && designHeight > 0) {
+    scale = std::min({1.0f, (screen.x - 2 * kMargin) / designWidth, (screen.y - 2 * kMargin) / designHeight});
+    scale = std::max(scale, 0.1f);
+  }
+  if (transform()->localScale().x != scale) transform()->SetLocalScale({scale, scale, scale});
+  ui::UIWidget* dim = dimmer.get();
+  if (dim == nullptr) return;
+  const int width = static_cast<int>(std::ceil(screen.x / scale)) + 4;
+  const int height = static_cast<int>(std::ceil(screen.y / scale)) + 4;
+  if (dim->width() != width || dim->height() != height) dim->SetDimensions(width, height);
+}
+
+// ---- PopupLook ----
+
+namespace {
+
+constexpr int kDimDepth = 0;
+constexpr int kShadowDepth = 2;
+constexpr int kFrameDepth = 3;
+constexpr int kRibbonDepth = 4;
+constexpr int kTextDepth = 6;
+constexpr int kButtonDepth = 7;
+constexpr float kDimAlpha = 0.55f;
+constexpr int kCaptionSize = 30;
+
+}  // namespace
+
+// Without its image (a machine that cannot decode it) the atlas still knows every sprite's
+// size and borders, so the popups keep their layout.
+std::shared_ptr<ui::UIAtlas> PopupLook::SpriteTableOnly() {
+  engine::Engine* running = engine::Engine::Current();
+  if (running == nullptr) return nullptr;
+  std::optional<std::string> json = running->resources().TryLoadText("Atlas/UI");
+  if (!json) return nullptr;
+  std::string error;
+  return ui::UIAtlas::FromJson("UI", *json, nullptr, error);
+}
+
+// Read once per engine: a popup holds a few dozen sprites and opens many times a game.
+std::shared_ptr<ui::UIAtlas> PopupLook::Atlas() {
+  static const engine::Engine* loadedFor = nullptr;
+  static std::shared_ptr<ui::UIAtlas> atlas;
+  engine::Engine* running = engine::Engine::Current();
+  if (atlas && loadedFor == running) return atlas;
+  loadedFor = running;
+  atlas = ui::UIAtlas::Load("UI");
+  if (!atlas) atlas = SpriteTableOnly();
+  if (!atlas) atlas = ui::UIAtlas::CreateBuiltin();
+  return atlas;
+}
+
+const engine::Color& PopupLook::InkColour() {
+  static const engine::Color ink{0.23f, 0.17f, 0.11f, 1};
+  return ink;
+}
+
+engine::GameObject* PopupLook::Root(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                    float designWidth, float designHeight) {
+  engine::GameObject* root = scene.CreateGameObject(name, parent);
+  root->SetActive(false);
+  root->SetLayer(parent != nullptr ? parent->layer() : engine::LayerMask::NameToLayer("UI"));
+  root->AddComponent<ui::UIPanel>()->SetDepth(kPanelDepth);
+  ui::UISprite* dim = Sprite(root, "Dim", "ui_white", 1, 1, kDimDepth);
+  dim->SetColor(engine::Color{0, 0, 0, kDimAlpha});
+  // Swallows every touch on the screen while the popup is up.
+  ui::NGUITools::AddWidgetCollider(dim->gameObject());
+  auto* fit = root->AddComponent<PopupScreenFit>();
+  fit->designWidth = designWidth;
+  fit->designHeight = designHeight;
+  fit->dimmer = dim;
+  return root;
+}
+
+void PopupLook::Finish(engine::GameObject* root) {
+  if (root == nullptr) return;
+  root->SetActive(true);
+  if (auto* fit = root->GetComponent<PopupScreenFit>()) fit->Fit();
+}
+
+ui::UISprite* PopupLook::Sprite(engine::GameObject* parent, const std::string& name, const std::string& sprite,
+                                int width, int height, int depth, const engine::Vector3& position) {
+  engine::GameObject* object = ui::NGUITools::AddChild(parent, name);
+  object->transform()->SetLocalPosition(position);
+  auto* widget = object->AddComponent<ui::UISprite>();
+  widget->SetAtlas(Atlas());
+  widget->SetSpriteName(sprite);
+  widget->SetDimensions(width, height);
+  widget->SetDepth(depth);
+  return widget;
+}
+
+engine::GameObject* PopupLook::Frame(engine::GameObject* parent, int width, int height) {
+  engine::GameObject* frame = ui::NGUITools::AddChild(parent, "Frame");
+  ui::UISprite* shadow = Sprite(frame, "Shadow", "ui_shadow", width + 40, height + 40, kShadowDepth, {0, -8, 0});
+  shadow->SetType(ui::UISprite::Type::Sliced);
+  ui::UISprite* paper = Sprite(frame, "Paper", "ui_popup_frame", width, height, kFrameDepth);
+  paper->SetType(ui::UISprite::Type::Sliced);
+  return frame;
+}
+
+ui::UILabel* PopupLook::Title(engine::GameObject* frame, int frameHeight, const std::string& key, int width) {
+  const float top = static_cast<float>(frameHeight) / 2;
+  ui::UISprite* ribbon = Sprite(frame, "Ribbon", "ui_popup_title", width, 84, kRibbonDepth, {0, top, 0});
+  ribbon->SetType(ui::UISprite::Type::Sliced);
+  ui::UILabel* title = Label(ribbon->gameObject(), "Title", key, 36, width - 150, kTextDepth, {0, 4, 0});
+  title->SetFont(ui::UIFont::BoldPath());
+  title->SetColor(engine::Color{1, 0.97f, 0.9f, 1});
+  return title;
+}
+
+ui::UILabel* PopupLook::Label(engine::GameObject* parent, const std::string& name, const std::string& key,
+                              int fontSize, int width, int depth, const engine::Vector3& position) {
+  engine::GameObject* object = ui::NGUITools::AddChild(parent, name);
+  object->transform()->SetLocalPosition(position);
+  auto* label = object->AddComponent<ui::UILabel>();
+  label->SetFontSize(fontSize);
+  label->SetDimensions(width, fontSize + 16);
+  label->SetDepth(depth);
+  label->SetColor(InkColour());
+  label->SetAlignment(ui::UILabel::Alignment::Center);
+  if (!key.empty()) label->SetLocalizationKey(key);
+  return label;
+}
+
+namespace {
+
+void BindClick(engine::GameObject* object, const std::string& pressedSprite, engine::Component* target,
+               const std::string& method) {
+  ui::NGUITools::AddWidgetCollider(object);
+  auto* button = object->AddComponent<ui::UIButton>();
+  button->pressedSprite = pressedSprite;
+  button->onClick.emplace_back(target, method);
+}
+
+}  // namespace
+
+engine::GameObject* PopupLook::Button(engine::GameObject* parent, const std::string& name, const std::string& colour,
+                                      const std::string& icon, const std::string& captionKey, int width,
+                                      const engine::Vector3& position, engine::Component* target,
+                                      const std::string& method) {
+  const std::string sprite = "ui_button_" + colour;
+  ui::UISprite* back = Sprite(parent, name, sprite, width, kButtonHeight, kButtonDepth, position);
+  back->SetType(ui::UISprite::Type::Sliced);
+  BindClick(back->gameObject(), sprite + "_pressed", target, method);
+  const bool captioned = !captionKey.empty();
+  const float iconX = captioned ? -static_cast<float>(width) / 2 + 48 : 0;
+  if (!icon.empty()) Sprite(back->gameObject(), "Icon", icon, 60, 60, kButtonDepth + 1, {iconX, 2, 0});
+  if (captioned) {
+    const int captionWidth = width - (icon.empty() ? 32 : 100);
+    const float captionX = icon.empty() ? 0 : 30;
+    ui::UILabel* caption =
+        Label(back->gameObject(), "Caption", captionKey, kCaptionSize, captionWidth, kButtonDepth + 1, {captionX, 2, 0});
+    caption->SetColor(colour == "paper" ? InkColour() : engine::Color{1, 1, 1, 1});
+  }
+  return back->gameObject();
+}
+
+engine::GameObject* PopupLook::RoundButton(engine::GameObject* parent, const std::string& name,
+                                           const std::string& colour, const std::string& icon, int size,
+                                           const engine::Vector3& position, engine::Component* target,
+                                           const std::string& method) {
+  const std::string sprite = "ui_button_round_" + colour;
+  ui::UISprite* back = Sprite(parent, name, sprite, size, size, kButtonDepth, position);
+  BindClick(back->gameObject(), sprite + "_pressed", target, method);
+  Sprite(back->gameObject(), "Icon", icon, size * 6 / 10, size * 6 / 10, kButtonDepth + 1);
+  return back->gameObject();
+}
+
+void PopupLook::BackKeyTo(engine::GameObject* root, engine::Component* target, const std::string& method) {
+  auto* backKey = root->AddComponent<BackKey>();
+  backKey->target = target;
+  backKey->methodName = method;
+}
+
+// ---- The board's popups ----
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Vector3;
+
+constexpr int kResultWidth = 560;
+constexpr int kSuccessHeight = 480;
+constexpr int kFailHeight = 540;
+constexpr int kChoiceWidth = 540;
+constexpr int kChoiceHeight = 380;
+constexpr int kNoticeWidth = 500;
+constexpr int kNoticeHeight = 320;
+// Room for the ribbon above the frame and the shadow around it.
+constexpr int kRibbonRoom = 60;
+constexpr int kShadowRoom = 40;
+
+float FitWidth(int frameWidth) { return static_cast<float>(frameWidth + kShadowRoom); }
+float FitHeight(int frameHeight) { return static_cast<float>(frameHeight + kShadowRoom + kRibbonRoom); }
+
+// A dark row with a glyph, a caption and a value (the clock texts of the success popup).
+ui::UILabel* TimeRow(GameObject* frame, const std::string& name, const std::string& icon, const std::string& key,
+                     float y) {
+  ui::UISprite* back = PopupLook::Sprite(frame, name, "ui_text_back", 440, 68, kRibbonDepth, {0, y, 0});
+  back->SetType(ui::UISprite::Type::Sliced);
+  ui::UISprite* glyph = PopupLook::Sprite(back->gameObject(), "Icon", icon, 48, 48, kTextDepth, {-186, 0, 0});
+  glyph->SetColor(engine::Color{1, 0.85f, 0.4f, 1});
+  ui::UILabel* caption = PopupLook::Label(back->gameObject(), "Caption", key, 28, 140, kTextDepth, {-80, 0, 0});
+  caption->SetColor(engine::Color{1, 0.97f, 0.9f, 1});
+  caption->SetAlignment(ui::UILabel::Alignment::Left);
+  ui::UILabel* value = PopupLook::Label(back->gameObject(), "Value", "", 32, 200, kTextDepth, {95, 0, 0});
+  value->SetColor(engine::Color{1, 1, 1, 1});
+  value->SetAlignment(ui::UILabel::Alignment::Right);
+  value->SetText("00:00:000");
+  return value;
+}
+
+// A text of up to three lines across a frame.
+ui::UILabel* Message(GameObject* frame, const std::string& key, int width, float y) {
+  ui::UILabel* message = PopupLook::Label(frame, "Message", key, 30, width, kTextDepth, {0, y, 0});
+  message->SetDimensions(width, 120);
+  message->SetMaxLineCount(3);
+  return message;
+}
+
+GameObject* BuildSuccess(Scene& scene, GameObject* parent) {
+  GameObject* root =
+      PopupLook::Root(scene, parent, BoardPopupTemplateNames::Success, FitWidth(kResultWidth), FitHeight(kSuccessHeight));
+  auto* popup = root->AddComponent<SuccessPopup>();
+  GameObject* frame = PopupLook::Frame(root, kResultWidth, kSuccessHeight);
+  popup->popupObj = frame;
+  PopupLook::Title(frame, kSuccessHeight, "ui_success_title", 380);
+  PopupLook::Sprite(frame, "Trophy", "icon_trophy", 96, 96, kTextDepth, {0, 140, 0})
+      ->SetColor(engine::Color{1, 0.8f, 0.25f, 1});
+  popup->labelCurrentTime = TimeRow(frame, "CurrentTime", "icon_clock", "ui_time", 50);
+  popup->labelBestTime = TimeRow(frame, "BestTime", "icon_trophy", "ui_best_time", -30);
+  popup->homeButtonObject = PopupLook::Button(frame, "WorldMapButton", "blue", "icon_home", "ui_world_map", 240,
+                                              {-128, -150, 0}, popup, "OnWorldMapButtonClicked");
+  popup->retryButtonObject = PopupLook::Button(frame, "RetryButton", "green", "icon_retry", "ui_retry", 240,
+                                               {128, -150, 0}, popup, "OnRestartButtonClicked");
+  popup->fireworkTemplate = BoardPopupTemplateNames::Firework;
+  PopupLook::BackKeyTo(root, popup, "OnWorldMapButtonClicked");
+  PopupLook::Finish(root);
+  return root;
+}
+
+GameObject* BuildFail(Scene& scene, GameObject* parent) {
+  GameObject* root =
+      PopupLook::Root(scene, parent, BoardPopupTemplateNames::Fail, FitWidth(kResultWidth), FitHeight(kFailHeight));
+  auto* popup = root->AddComponent<FailPopup>();
+  GameObject* frame = PopupLook::Frame(root, kResultWidth, kFailHeight);
+  popup->popupObj = frame;
+  PopupLook::Title(frame, kFailHeight, "ui_fail_title", 380);
+  PopupLook::Sprite(frame, "Mine", "icon_mine", 110, 110, kTextDepth, {0, 150, 0});
+  PopupLook::RoundButton(frame, "CloseButton", "red", "icon_close", 84, {kResultWidth / 2.0f - 30, kFailHeight / 2.0f - 30, 0},
+                         popup, "OnCancelButtonClicked");
+  PopupLook::Button(frame, "RetryButton", "green", "icon_retry", "ui_retry", 380, {0, 40, 0}, popup,
+                    "OnRestartButtonClicked");
+  PopupLook::Button(frame, "ShareButton", "yellow", "icon_share", "ui_share", 380, {0, -70, 0}, popup,
+                    "OnShareButtonClicked");
+  PopupLook::Button(frame, "WorldMapButton", "blue", "icon_home", "ui_world_map", 380, {0, -180, 0}, popup,
+                    "OnWorldMapButtonClicked");
+  PopupLook::BackKeyTo(root, popup, "OnCancelButtonClicked");
+  PopupLook::Finish(root);
+  return root;
+}
+
+struct Choice {
+  const char* colour;
+  const char* icon;
+  const char* captionKey;
+  const char* method;
+};
+
+// The frame of the undo and hint offers: a title, a question, and a no / yes pair of buttons.
+template <typename Popup>
+GameObject* BuildChoice(Scene& scene, GameObject* parent, const char* templateName, const char* titleKey,
+                        const char* messageKey, const Choice& no, const Choice& yes, const char* backMethod) {
+  GameObject* root = PopupLook::Root(scene, parent, templateName, FitWidth(kChoiceWidth), FitHeight(kChoiceHeight));
+  auto* popup = root->AddComponent<Popup>();
+  GameObject* frame = PopupLook::Frame(root, kChoiceWidth, kChoiceHeight);
+  PopupLook::Title(frame, kChoiceHeight, titleKey, 340);
+  Message(frame, messageKey, kChoiceWidth - 80, 40);
+  PopupLook::Button(frame, "NoButton", no.colour, no.icon, no.captionKey, 230, {-125, -100, 0}, popup, no.method);
+  PopupLook::Button(frame, "YesButton", yes.colour, yes.icon, yes.captionKey, 230, {125, -100, 0}, popup, yes.method);
+  PopupLook::BackKeyTo(root, popup, backMethod);
+  PopupLook::Finish(root);
+  return root;
+}
+
+GameObject* BuildUndoChance(Scene& scene, GameObject* parent) {
+  return BuildChoice<UndoChancePopup>(
+      scene, parent, BoardPopupTemplateNames::UndoChance, "ui_undo", "ui_undo_chance_desc",
+      Choice{"gray", "icon_close", "ui_give_up", "OnCancelButtonClicked"},
+      Choice{"green", "icon_video", "ui_watch_video", "OnShowAdButtonClicked"}, "OnCancelButtonClicked");
+}
+
+GameObject* BuildDirectUndo(Scene& scene, GameObject* parent) {
+  return BuildChoice<DirectUndoPopup>(
+      scene, parent, BoardPopupTemplateNames::DirectUndo, "ui_undo", "ui_undo_direct_desc",
+      Choice{"gray", "icon_close", "ui_give_up", "OnCancelButtonClicked"},
+      Choice{"green", "icon_undo", "ui_undo", "OnAcceptButtonClicked"}, "OnCancelButtonClicked");
+}
+
+GameObject* BuildHintChance(Scene& scene, GameObject* parent) {
+  return BuildChoice<HintChancePopup>(
+      scene, parent, BoardPopupTemplateNames::HintChance, "ui_hint", "ui_hint_chance_desc",
+      Choice{"gray", "icon_close", "ui_cancel", "OnCancelButtonClicked"},
+      Choice{"green", "icon_video", "ui_watch_video", "OnShowAdButtonClicked"}, "OnCancelButtonClicked");
+}
+
+GameObject* BuildNoAd(Scene& scene, GameObject* parent) {
+  GameObject* root =
+      PopupLook::Root(scene, parent, BoardPopupTemplateNames::NoAd, FitWidth(kNoticeWidth), FitHeight(kNoticeHeight));
+  auto* popup = root->AddComponent<NoAdPopup>();
+  GameObject* frame = PopupLook::Frame(root, kNoticeWidth, kNoticeHeight);
+  PopupLook::Sprite(frame, "Icon", "icon_video", 72, 72, kTextDepth, {0, 100, 0})->SetColor(PopupLook::InkColour());
+  Message(frame, "ui_no_ad", kNoticeWidth - 80, 10);
+  PopupLook::Button(frame, "OkButton", "green", "icon_ok", "ui_ok", 240, {0, -95, 0}, popup, "OnOkButtonClicked");
+  PopupLook::BackKeyTo(root, popup, "OnOkButtonClicked");
+  PopupLook::Finish(root);
+  return root;
+}
+
+// A burst that pops up around the success popup and goes back to its pool.
+constexpr float kFireworkLifetime = 0.8f;
+
+GameObject* BuildFirework(Scene& scene, GameObject* parent) {
+  GameObject* root = scene.CreateGameObject(BoardPopupTemplateNames::Firework, parent);
+  root->SetActive(false);
+  root->SetLayer(parent != nullptr ? parent->layer() : engine::LayerMask::NameToLayer("UI"));
+  ui::UISprite* burst = PopupLook::Sprite(root, "Burst", "fx_firework_burst", 256, 256, 1);
+  auto* pop = root->AddComponent<animation::StarCollectEffect>();
+  pop->spriteStar = burst;
+  root->AddComponent<animation::AutoDestoryEffect>()->duration = kFireworkLifetime;
+  root->SetActive(true);
+  return root;
+}
+
+void Register(Scene& scene, const char* name, engine::GameObject* (*build)(Scene&, GameObject*)) {
+  scene.RegisterTemplate(engine::Template{name, build});
+}
+
+}  // namespace
+
+void RegisterBoardPopupTemplates(engine::Scene& scene) {
+  Register(scene, BoardPopupTemplateNames::Success, BuildSuccess);
+  Register(scene, BoardPopupTemplateNames::Fail, BuildFail);
+  Register(scene, BoardPopupTemplateNames::UndoChance, BuildUndoChance);
+  Register(scene, BoardPopupTemplateNames::DirectUndo, BuildDirectUndo);
+  Register(scene, BoardPopupTemplateNames::HintChance, BuildHintChance);
+  Register(scene, BoardPopupTemplateNames::NoAd, BuildNoAd);
+  Register(scene, BoardPopupTemplateNames::Firework, BuildFirework);
+}
+
+}  // namespace quillmap

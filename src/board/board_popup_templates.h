@@ -1,0 +1,107 @@
+#pragma once
+// The board screen's result popups as scene templates, in the look of the UI atlas: a paper
+// frame with its title ribbon, localised labels and coloured buttons with white glyphs, over a
+// dimmer that keeps touches off the board. Popups open centred and shrink to fit a portrait
+// screen. The scene assembly calls RegisterBoardPopupTemplates once; TileManager creates the
+// popups under its popup parent by these names.
+//
+// PopupLook holds the building blocks, shared with the screens' popups (pause menu, share).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/color.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/vector3.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace ui {
+class UIAtlas;
+class UILabel;
+class UISprite;
+class UIWidget;
+}  // namespace ui
+
+namespace quillmap {
+
+struct BoardPopupTemplateNames {
+  static constexpr const char* Success = "SuccessPopup";
+  static constexpr const char* Fail = "FailPopup";
+  static constexpr const char* UndoChance = "UndoChancePopup";
+  static constexpr const char* DirectUndo = "DirectUndoPopup";
+  static constexpr const char* HintChance = "HintChancePopup";
+  static constexpr const char* NoAd = "NoAdPopup";
+  static constexpr const char* Firework = "SuccessFirework";
+};
+
+void RegisterBoardPopupTemplates(engine::Scene& scene);
+
+// Keeps a popup centred and inside the screen: scales the popup's object down when its design
+// size does not fit the screen (portrait phones), and stretches the dimmer over the whole
+// screen whatever the scale.
+class PopupScreenFit : public engine::Component {
+ public:
+  static constexpr float kMargin = 16;
+
+  // 0 in either keeps the popup at scale 1.
+  float designWidth = 0;
+  float designHeight = 0;
+  engine::Ref<ui::UIWidget> dimmer;
+
+  void Start() override { Fit(); }
+  void Update() override { Fit(); }
+  void Fit();
+  // The screen in UI units (the UI root's height, 800 by default, times the aspect).
+  engine::Vector3 ScreenSize() const;
+};
+
+class PopupLook {
+ public:
+  static constexpr int kPanelDepth = 4000;
+  static constexpr int kButtonHeight = 96;
+
+  // The UI atlas (the builtin one when the file is missing).
+  static std::shared_ptr<ui::UIAtlas> Atlas();
+
+  // The popup's root: on the UI layer (or its parent's), its own panel above the board's UI,
+  // a screen-wide dimmer, and the fit. Built inactive so that the popup's component can be
+  // filled before it wakes; Finish activates it.
+  static engine::GameObject* Root(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                                  float designWidth, float designHeight);
+  static void Finish(engine::GameObject* root);
+
+  // The sliced paper frame, centred on parent, with a soft shadow.
+  static engine::GameObject* Frame(engine::GameObject* parent, int width, int height);
+  // The ribbon across the top of a frame with a localised title.
+  static ui::UILabel* Title(engine::GameObject* frame, int frameHeight, const std::string& key, int width);
+  static ui::UISprite* Sprite(engine::GameObject* parent, const std::string& name, const std::string& sprite,
+                              int width, int height, int depth, const engine::Vector3& position = {});
+  // A label; with a key it follows the language.
+  static ui::UILabel* Label(engine::GameObject* parent, const std::string& name, const std::string& key,
+                            int fontSize, int width, int depth, const engine::Vector3& position = {});
+  // A sliced button of one of the atlas's colours (green, yellow, red, blue, gray, paper) with
+  // a glyph and a localised caption, that calls the popup's method of that name.
+  static engine::GameObject* Button(engine::GameObject* parent, const std::string& name, const std::string& colour,
+                                    const std::string& icon, const std::string& captionKey, int width,
+                                    const engine::Vector3& position, engine::Component* target,
+                                    const std::string& method);
+  // A round button with only a glyph (the close cross).
+  static engine::GameObject* RoundButton(engine::GameObject* parent, const std::string& name, const std::string& colour,
+                                         const std::string& icon, int size, const engine::Vector3& position,
+                                         engine::Component* target, const std::string& method);
+  // Gives the root a back-key handler that calls the popup's method of that name.
+  static void BackKeyTo(engine::GameObject* root, engine::Component* target, const std::string& method);
+
+  static const engine::Color& InkColour();
+
+ private:
+  static std::shared_ptr<ui::UIAtlas> SpriteTableOnly();
+};
+
+}  // namespace quillmap

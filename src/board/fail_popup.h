@@ -1,0 +1,26 @@
+#pragma once
+// The popup of a lost game: back to the world map, retry, share a picture of the board, or
+// close it to look at the board (a tap on the lost board opens it again).
+
+#include "engine/component.h"
+#include "engine/ref.h"
+
+namespace quillmap {
+
+class FailPopup : public engine::Component {
+ public:
+  static constexpr float SHAKE_STRENGTH = 10;
+
+  // Scene data: the frame that the shake moves.
+  engine::Ref<engine::GameObject> popupObj;
+
+  void OnWorldMapButtonClicked();
+  void OnRestartButtonClicked();
+  void OnCancelButtonClicked();
+  void OnShareButtonClicked();
+  void Shake();
+
+  void Awake() override;
+};
+
+}  // namespace quillmap

@@ -1,0 +1,471 @@
+#pragma once
+// The board screen's controller: builds a nation's board from its map file, carries out the
+// rules of play (openings, cascades, marks, the protected first opening, the two-stage loss
+// and the win), runs the clock, the modes and the buttons, the rewarded undo and hint, turns
+// the pointer and touches into moves, scrolls and zooms the view, and redraws the cell mesh
+// and the minimap.
+//
+// The class is split by concern over tile_manager.cpp (life, flow, modes, handlers, ads),
+// tile_manager_rules.cpp, tile_manager_undo.cpp (undo and hints), tile_manager_input.cpp
+// (touches, mouse, camera), tile_manager_mesh.cpp (board mesh, minimap, reveal) and
+// tile_manager_links.cpp (the calls into sound, ads, the loading overlay and the camera zoom).
+//
+// Scene fields are references the scene assembly fills; anything left empty is skipped (with
+// a log line where a call would have gone). Popups and effects come from scene templates
+// named by the *Template fields.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "board/custom_mesh_tile.h"
+#include "board/e_tile_mode.h"
+#include "board/raw_map_data.h"
+#include "board/tile.h"
+#include "board/tile_dict.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/vector2.h"
+#include "engine/vector3.h"
+#include "replay/replay_data_action_type.h"
+#include "shell/board_view.h"
+#include "shell/nation_info_data.h"
+#include "shell/scene_singleton.h"
+#include "ui/ui_label.h"
+#include "ui/ui_panel.h"
+#include "ui/ui_progress_bar.h"
+#include "ui/ui_sprite.h"
+
+namespace animation {
+class CameraEffectController;
+}  // namespace animation
+
+namespace quillmap {
+
+class Nation;
+class Notification;
+
+// Handed to the success popup's "SetData" (sent by name to the popup's object).
+struct SuccessPopupData {
+  Nation* nation = nullptr;
+  const RawMapData* rawMapData = nullptr;
+  double currentTime = 0;
+};
+
+// The short notice shown on the world map when a board cannot be started; its object gets
+// "SetMessage" with the localisation key.
+struct BoardNoticeData {
+  std::string localizationKey;
+};
+
+class TileManager : public SceneSingleton<TileManager>, public IBoardView {
+ public:
+  using ETileMode = quillmap::ETileMode;
+
+  enum class EDragStatus : std::int32_t {
+    Stopped = 0,
+    Pinched = 1,
+    Touched = 2,
+    DragEnded = 3,
+    TouchEnded = 4,
+    Scroll = 5,
+    LongTouched = 6,
+  };
+
+  // The sounds the board plays (the member names of the game's sound table).
+  enum class BoardSound { ButtonClick, BlockClick, Flag, Explosion };
+
+  static constexpr std::int32_t DEFAULT_LIMIT_REWARDAD = 2;
+  static constexpr float DRAG_THRESHOLD_PIXELS = 20;
+  static constexpr float LONG_PRESS_SECONDS = 0.25f;
+  static constexpr float MIN_CAMERA_SIZE = 0.5f;
+  static constexpr float ZOOM_BUTTON_STEPS = 50;
+  static constexpr float SHAKE_STRENGTH = 50;
+  static constexpr int QUIET_SHAKE_OPEN_COUNT = 30;
+  static constexpr float OPEN_EFFECT_RADIUS = 10;
+  static constexpr float ZOOM_SECONDS = 0.5f;
+  static constexpr float TOUCH_RAY_LENGTH = 1000;
+  static constexpr double UNDO_TIME_STEP = 0.001;
+  static constexpr float HINT_SPIN_SECONDS = 2.5f;
+  static constexpr int MINIMAP_HEIGHT = 190;
+  static constexpr int REVEAL_KIND_COUNT = 4;
+  static constexpr int BOARD_RENDER_QUEUE = 2950;
+
+  inline static const std::string ZONE_REWARD_VIDEO = "RewardVideo";
+  inline static const std::string ZONE_HINT_VIDEO = "HintVideo";
+  inline static const std::string ZONE_RETRY_VIDEO = "RetryVideo";
+  inline static const std::string SPRITE_FLAG_ON = "bt_flag_on";
+  inline static const std::string SPRITE_FLAG_OFF = "bt_flag_off";
+  inline static const std::string CLOCK_ZERO = "00:00:000";
+  inline static const std::string MAP_MISSING_KEY = "ui_map_missing";
+
+  TileManager();
+  ~TileManager() override;
+
+  // ---- Scene (filled by the scene assembly) ----
+  engine::Ref<engine::Camera> uiCamera;
+  engine::Ref<ui::UIPanel> scrollviewPanel;
+  engine::Ref<engine::GameObject> popupParent;
+  engine::Ref<ui::UISprite> flagModeButtonSprite;
+  engine::Ref<ui::UILabel> mineCountLabel;
+  engine::Ref<ui::UILabel> timerLabel;
+  engine::Ref<ui::UILabel> nationNameLabel;
+  engine::Ref<ui::UILabel> hintDescLabel;
+  engine::Ref<ui::UIPanel> gameBgPanel;
+  engine::Ref<ui::UIProgressBar> longClickBar;
+  engine::Ref<engine::GameObject> hintButtonObject;
+  engine::Ref<engine::GameObject> optionButtonObject;
+  engine::Ref<engine::GameObject> flagButtonObject;
+  engine::Ref<engine::GameObject> effectPanel;
+  engine::Ref<engine::GameObject> uiEffectPanel;
+  engine::Ref<animation::CameraEffectController> cameraEffectController;
+  engine::Ref<CustomMeshTile> cMesh;
+  engine::Ref<CustomMeshTile> cMeshNumber;
+  engine::Ref<CustomMeshTile> cMeshMinimap;
+  engine::Ref<ui::UISprite> minimapBgSprite;
+  engine::Ref<ui::UISprite> minimapRangeSprite;
+  engine::Ref<engine::GameObject> minimapPanel;
+
+  // Template names (engine::Template registered in the scene).
+  std::string successPopupTemplate = "SuccessPopup";
+  std::string failPopupTemplate = "FailPopup";
+  std::string undoChancePopupTemplate = "UndoChancePopup";
+  std::string directUndoPopupTemplate = "DirectUndoPopup";
+  std::string hintChancePopupTemplate = "HintChancePopup";
+  std::string noAdPopupTemplate = "NoAdPopup";
+  std::string pauseMenuPopupTemplate = "PauseMenuPopup";
+  std::string boardSharePopupTemplate = "BoardSharePopup";
+  std::string boardNoticePopupTemplate = "BoardNoticePopup";
+  std::string touchEffectTemplate = "TouchEffect";
+  std::string flagEffectTemplate = "FlagEffect";
+  std::string undoPositionEffectTemplate = "UndoPositionEffect";
+  std::string hintEffectTemplate = "HintEffect";
+  std::string hintSpinEffectTemplate = "HintBeforeEffect";
+  std::string openTileEffectTemplate = "TileOpenEffect";
+
+  // ---- The game in play ----
+  Nation* nation = nullptr;
+  NationInfoData nationInfoData;
+  RawMapData rawMapData;
+  ETileMode tileMode = ETileMode::Normal;
+  bool game_paused = false;
+  std::uint64_t frameNo = 0;
+  std::int32_t showRewardAdCount = 0;
+  std::int32_t LIMIT_REWARDAD = DEFAULT_LIMIT_REWARDAD;
+  engine::Ref<engine::GameObject> callerPopupObject;
+
+  // ---- Rules ----
+  TileDict tileDict;
+  std::vector<engine::Vector2> mineList;
+  std::int32_t max_row = 0;
+  std::int32_t max_col = 0;
+  std::int32_t mine_count = 0;
+  std::vector<engine::Vector2> checkedCoordList;
+  std::vector<engine::Vector2> openEffectCoordList;
+  std::int32_t openCoordsCount = 0;
+  bool firstTouch = false;
+  double timer = 0;
+  engine::Vector2 gameOverClickedCoord;
+  bool isSuccess = false;
+
+  // ---- Undo and hints ----
+  std::optional<std::vector<std::pair<engine::Vector2, ETileState>>> prevTileStateDict;
+  std::vector<engine::Ref<engine::GameObject>> undoPositionEffectList;
+  std::vector<engine::Ref<engine::GameObject>> hintEffectObjectList;
+
+  // ---- Input and camera ----
+  EDragStatus dStatus = EDragStatus::Stopped;
+  engine::Vector3 originPosition;
+  engine::Vector3 touchedPosition;
+  float orthoZoomSpeed = 0.0075f;
+  float minClickableCameraSize = 2;
+  std::int32_t tileWidth = 70;
+  std::int32_t tileHeight = 70;
+  std::int32_t contents_offset_width = 600;
+  std::int32_t contents_offset_height = 400;
+
+  // ---- Mesh and minimap ----
+  float minimapTileWidth = 0;
+  float minimapTileHeight = 0;
+  float minimapCameraOrthographicSize = 1;
+  std::array<std::string, 256> combineKey;
+  std::array<std::string, 256> combineValue;
+  std::map<std::string, std::string> combineDict;
+
+  // ---- Life ----
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+
+  // ---- Flow (IBoardView) ----
+  void StartGame(Nation* nation, const NationInfoData& nationInfo) override;
+  // The same with the map in hand (a map being edited, a test board) instead of the file.
+  void StartGame(Nation* nation, const NationInfoData& nationInfo, RawMapData map);
+  void UpdateGameMode() override;
+  void ReStartGame(bool fromReplay);
+  void ExitGame();
+  void Init();
+  static std::optional<RawMapData> LoadRawMapData(const std::string& fileName);
+
+  // ---- Buttons and popups ----
+  void OnFlagButtonClicked();
+  void OnHintButtonClicked();
+  void OnHintExitButtonClicked();
+  void OnRestartButtonClicked();
+  void OnChallengeButtonClicked();
+  void OnSuccessButtonClicked();
+  void OnWorldMapButtonClicked();
+  void OnCancelUndoChance();
+  void OnShowAdButtonClicked();
+  void OnHintAdButtonClicked();
+  void OnOptionButtonClicked();
+  void OnResumeGame();
+  void OnShareButtonClicked(engine::GameObject* callerPopup);
+  void OnMakeScreenShotCompleteButtonClicked();
+  void OnShareCompleteButtonClicked();
+  void OnMagnifyButtonClicked();
+  void OnReduceButtonClicked();
+  void ShowSuccessPopup();
+  void ShowFailPopup();
+  void ShowNoAdsAlertPopup(const std::string& position);
+  // A tap on the board (or the restart button) in mode UndoChance.
+  void ShowUndoOffer();
+
+  // ---- Ads (bus messages) ----
+  void On_AdsManager_Ads_WatchFinished(Notification& notification);
+  void On_AdsManager_Ads_RequestFinished(Notification& notification);
+
+  // ---- Rules ----
+  void CreateTiles();
+  void CreateMines();
+  void CalcAroundMineCount();
+  void CheckClickedTile(const engine::Vector2& coord);
+  void OpenAroundTile(const engine::Vector2& coord);
+  void CheckArroundTiles(const engine::Vector2& coord, bool checkOrigin);
+  void SetFlagTile(const engine::Vector2& coord);
+  void CheckGameSuccess();
+  void GameOver(const engine::Vector2& clickedCoord);
+  void GameSuccess();
+  void UpdateMineCountUI();
+  void CreateOpenTileEffect(const engine::Vector2& coords);
+  void CreateFlagEffect(const engine::Vector2& coords);
+  // Restarts the clock (a running one is stopped first).
+  void StartTimer();
+  void StopTimer();
+  bool IsTimerRunning() const;
+  // "{0:D2}:{1:D2}:{2:D3}": minutes, seconds, thousandths.
+  static std::string FormatClock(double seconds);
+
+  // Neighbours of (x, y) that hold a cell, dx outer and dy inner, -1 to 1.
+  template <typename Visit>
+  void ForEachNeighbour(int x, int y, Visit&& visit);
+
+  Tile* FindTile(const engine::Vector2& coords) { return tileDict.Find(coords); }
+  int FlagCount() const;
+  int OpenCount() const;
+
+  // ---- Undo and hints ----
+  void RecordPrevTileState();
+  void Undo();
+  void OnExcuteUndo();
+  void OnExcuteDirectUndo();
+  void CreateUndoPositionEffect(const engine::Vector2& coords);
+  void ClearUndoPositionEffect();
+  void OnHintUI();
+  void StartHintAnimation(const engine::Vector2& coords);
+
+  // ---- Input and camera ----
+  void HandleInput();
+  void OnTouchBegan();
+  void OnDrag();
+  void OnTouchEnded();
+  void OnPinchZoom();
+  void OnDragStarted();
+  void OnDragFinished();
+  void MoveAndUpdateScrollBoundary(const engine::Vector3& delta);
+  engine::Vector2 ConvertPointToCoords(const engine::Vector2& point) const;
+  engine::Vector3 ConvertCoordsToPoint(const engine::Vector2& coords) const;
+  float GetFitCameraSize() const;
+  // The visible area in UI units (the camera effect controller's, or the camera's own).
+  float ViewWidth() const;
+  float ViewHeight() const;
+  // The top bar's height: 50 in landscape, 150 in portrait.
+  float TopBarHeight() const;
+  void StartShake(float strength);
+  void StartQuietShake(float strength);
+  void StartZoomIn(const engine::Vector3& point);
+  void StartZoomOut(float delaySeconds);
+  engine::Camera* MainCamera() const;
+  float CameraSize() const;
+  void SetCameraSize(float size);
+
+  // ---- Mesh and minimap ----
+  void CreateMeshTile();
+  void CreateMinimapMeshTile();
+  void InitMinimap();
+  void UpdateMinimapRange();
+  std::optional<std::string> GetNeighborTileIndexString(const engine::Vector2& originCoords) const;
+  void StartRevealAnimation();
+  bool IsRevealRunning() const;
+  // The kind the next reveal plays, instead of a random one (tests, scripted runs).
+  std::optional<int> forcedRevealKind;
+  int lastRevealKind = -1;
+
+  // Support data for --dump-state.
+  nlohmann::json DumpState() const;
+
+  static const char* ModeName(ETileMode mode);
+  static const char* StateName(ETileState state);
+
+ private:
+  // Rules.
+  int TileIndex(const engine::Vector2& coords) const { return tileDict.IndexOf(coords); }
+  void MarkChecked(const engine::Vector2& coords);
+  void MarkOpenEffect(const engine::Vector2& coords);
+  bool OpenCheckedOrigin(int index);
+  void RecordAction(const engine::Vector2& coords, ReplayDataActionType action);
+  void MoveFirstMine(Tile& clicked);
+  void RecordClearTime();
+  engine::Routine TimerRoutine();
+
+  // Flow.
+  static bool IsPlayableMap(RawMapData& map, const std::string& nationName);
+  void RefuseStart(const std::string& nationName);
+  void ResetCellsForRestart();
+  void FitCamera();
+  void ShowPlayButtons(bool shown);
+  void RequestRewardAd(const std::string& zone);
+  engine::GameObject* AddPopup(const std::string& templateName);
+  // An effect from the pool under layer at localPosition, activated (which plays it) unless
+  // the caller still has to set it up.
+  engine::GameObject* TakeEffect(const std::string& templateName, engine::GameObject* layer,
+                                 const engine::Vector3& localPosition, bool activate = true);
+  void ReportMissingTemplate(const std::string& templateName);
+  void SetFlagButtonSprite(const std::string& spriteName);
+  bool IsReplaying() const;
+  bool InBoardMode() const;
+  const std::string& NationKey() const { return nationInfoData.name; }
+
+  // Outside services, each skipped when the scene lacks it.
+  void PlaySound(BoardSound sound);
+  bool AdIsReady(const std::string& zone);
+  void AdShow(const std::string& zone);
+  void AdLoad(const std::string& zone);
+  int AdRetryCount() const;
+  void SetAdRetryCount(int count);
+  void ShowLoadingOverlay(bool shown);
+  void ZoomCameraTo(float size, float seconds);
+  void SubscribeWatchFinished(bool subscribe);
+  void SubscribeRequestFinished(bool subscribe);
+  bool HasMessageBus() const;
+
+  // Undo and hints.
+  engine::Routine HintRoutine(engine::Vector2 coords);
+  void ShowHintControls(bool hintShown);
+
+  // Input and camera.
+  bool PointerOverControl(engine::Vector3 pointer) const;
+  // The cell under a screen point on the board, if any (hit point in world space).
+  std::optional<engine::Vector2> CellUnderPointer(const engine::Vector3& pointer,
+                                                  float maxDistance,
+                                                  engine::Vector3* hitPoint = nullptr) const;
+  void HandleWheel();
+  void ZoomBy(float sizeDelta);
+  void PlaceTouchEffect(const engine::Vector3& pointer);
+  void SetLongClickBar(float value, bool shown);
+  void HideLongClickBar();
+  void RedrawBoardAndMinimap();
+  engine::Routine LongClickRoutine();
+  engine::Routine ZoomInRoutine(engine::Vector3 point);
+  engine::Routine ZoomOutRoutine(float delaySeconds);
+  engine::Routine MovePanelTo(engine::Vector3 goal);
+  engine::Routine ShakeRoutine(float strength, bool vibrate);
+  void SetPanelLocalPosition(const engine::Vector3& position);
+  engine::Vector3 PanelLocalPosition() const;
+
+  // Mesh and minimap.
+  // The sprite ids of one redraw of one mesh: every cell of a kind (state, number) draws the
+  // same sprite, so its name is built and looked up once per redraw, not once per cell.
+  struct SpriteIdCache {
+    static constexpr int CELL_KINDS = 17;
+    std::array<int, CELL_KINDS> cells;
+    std::array<int, 256> outline;
+    std::optional<float> cameraSize;
+    ETileMode mode = ETileMode::Normal;
+    bool minimap = false;
+    SpriteIdCache() { cells.fill(-1); outline.fill(-1); }
+  };
+  static int CellSpriteKind(const Tile& tile) {
+    switch (tile.State()) {
+      case ETileState::Lock: return 0;
+      case ETileState::Open: return tile.IsMine() ? 10 : 1 + std::clamp(tile.AroundMineCount(), 0, 8);
+      case ETileState::Flag: return 11;
+      case ETileState::Question: return 12;
+      case ETileState::Mine: return 13;
+      case ETileState::NotMine: return 14;
+      case ETileState::GameOverMine: return 15;
+    }
+    return 16;
+  }
+  int CellSpriteId(CustomMeshTile& mesh, SpriteIdCache& cache, const Tile& tile) const {
+    int& id = cache.cells[static_cast<std::size_t>(CellSpriteKind(tile))];
+    if (id < 0) id = ResolveCellSprite(mesh, cache, tile);
+    return id;
+  }
+  int ResolveCellSprite(CustomMeshTile& mesh, const SpriteIdCache& cache, const Tile& tile) const;
+  SpriteIdCache BoardSpriteCache() const;
+  void SetUpBoardMesh(CustomMeshTile& mesh) const;
+  void AddBoardQuad(CustomMeshTile& mesh, SpriteIdCache& cache, int x, int y);
+  int NeighbourPattern(int x, int y, int& corners) const;
+  // The cells never change during a game, so neither does the outline: the pattern of every
+  // position of the ringed grid (e * 16 + c, 0 for none) is worked out once per map.
+  void RebuildOutlinePlan();
+  int OutlinePattern(int x, int y) const;
+  bool HasCell(int x, int y) const { return tileDict.IndexOf(x, y) >= 0; }
+  void FinishBoardMesh();
+  void PushEmptyNumberMesh();
+  void ClearAllMeshes();
+  engine::Routine RevealRoutine(int kind);
+
+  bool watchSubscribed_ = false;
+  bool requestSubscribed_ = false;
+  bool longPressPrimaryDown_ = false;
+  // One step of the cascade's walk: a cell and the next of its nine neighbour slots.
+  struct CascadeFrame {
+    int x;
+    int y;
+    int next;
+  };
+  std::vector<CascadeFrame> cascadeStack_;
+  std::vector<std::uint8_t> outlinePlan_;  // (max_col + 2) x (max_row + 2), x outer
+  TileMarks checkedMarks_;
+  TileMarks openEffectMarks_;
+  TileMarks mineMarks_;  // beside mineList: a coordinate is listed exactly when marked
+  std::array<std::string, 256> outlineSpriteByPattern_;  // "grid_" + value, by e * 16 + c
+  std::unordered_set<std::string> reportedTemplates_;
+};
+
+template <typename Visit>
+void TileManager::ForEachNeighbour(int x, int y, Visit&& visit) {
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      const int index = tileDict.IndexOf(x + dx, y + dy);
+      if (index < 0) continue;
+      visit(tileDict[index]);
+    }
+  }
+}
+
+}  // namespace quillmap

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Engine;
+class Platform;
+
+class Application {
+ public:
+  Application(Engine& engine, Platform& platform, std::string dataPath, std::string configPath);
+
+  // The private folder for saved data (created on first use).
+  const std::string& persistentDataPath() const;
+  const std::string& configPath() const;
+  void Quit();
+  // Only web and mail addresses (http, https, mailto, market) go to the system; anything
+  // else is refused with a warning. False when refused or the system failed.
+  bool OpenURL(const std::string& url);
+  // "English", "Japanese", "Korean", ... from the user's locale; "Unknown" when unknown.
+  std::string systemLanguage() const;
+  static std::string LanguageFromLocale(const std::string& locale);
+  // "Linux", "Android", "Windows", "macOS".
+  std::string platformName() const;
+  bool isMobilePlatform() const;
+  bool isFocused() const { return focused_; }
+  void SetFocused(bool focused) { focused_ = focused; }
+  std::string version() const { return "0.1.0"; }
+
+  int targetFrameRate() const;
+  void SetTargetFrameRate(int fps);
+
+  int openUrlCount() const { return openUrlCount_; }
+  const std::string& lastOpenedUrl() const { return lastOpenedUrl_; }
+
+ private:
+  Engine& engine_;
+  Platform& platform_;
+  std::string dataPath_;
+  std::string configPath_;
+  mutable bool dataPathMade_ = false;
+  bool focused_ = true;
+  int openUrlCount_ = 0;
+  std::string lastOpenedUrl_;
+};
+
+}  // namespace engine

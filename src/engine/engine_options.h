@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct EngineOptions {
+  std::string assetsPath = "assets";
+  // Empty: the default ($XDG_DATA_HOME/quillmap, else ~/.local/share/quillmap).
+  std::string dataPath;
+  // Empty: the default ($XDG_CONFIG_HOME/quillmap, else ~/.config/quillmap).
+  std::string configPath;
+  // > 0: fixed-step mode, every frame advances exactly this (scaled and unscaled alike) and
+  // the wall clock is ignored. 0: the wall clock.
+  double fixedDeltaTime = 0;
+  // The random generator's seed; none: taken from the clock.
+  std::optional<std::uint64_t> seed;
+  int targetFrameRate = 30;
+};
+
+}  // namespace engine

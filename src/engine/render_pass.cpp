@@ -1,0 +1,398 @@
+#include "engine/render_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/blur_effect.h"
+#include "engine/callback_guard.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/texture2d.h"
+
+namespace engine {
+namespace {
+
+bool SameClip(const std::optional<IntRect>& a, const std::optional<IntRect>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  return a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
+}
+
+IntRect Intersect(const IntRect& a, const IntRect& b) {
+  int x0 = std::max(a.x, b.x);
+  int y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.width, b.x + b.width);
+  int y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The 2D part of a matrix: x' = a*x + b*y + c, y' = d*x + e*y + f.
+struct Affine2D {
+  float a, b, c, d, e, f;
+  static Affine2D From(const Matrix4x4& m) {
+    return {m.m[0][0], m.m[0][1], m.m[0][3], m.m[1][0], m.m[1][1], m.m[1][3]};
+  }
+};
+
+// Render queues and depths are ints; biasing them keeps the unsigned order of the keys.
+std::uint64_t Bias(int value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value) ^ 0x80000000u); }
+
+// Window pixels of the item's vertices, tinted. Two plain loops the compiler can vectorise.
+void ProjectVertices(const GeometryVertex* __restrict src, GeometryVertex* __restrict dst, int count,
+                     const Affine2D& m, const Color& tint) {
+  const float a = m.a, b = m.b, c = m.c, d = m.d, e = m.e, f = m.f;
+  if (tint == Color::white) {
+    for (int k = 0; k < count; ++k) {
+      const float x = src[k].x, y = src[k].y;
+      dst[k] = src[k];
+      dst[k].x = a * x + b * y + c;
+      dst[k].y = d * x + e * y + f;
+    }
+    return;
+  }
+  for (int k = 0; k < count; ++k) {
+    const GeometryVertex& s = src[k];
+    dst[k] = {a * s.x + b * s.y + c, d * s.x + e * s.y + f, s.u, s.v, s.r * tint.r, s.g * tint.g, s.b * tint.b,
+              s.a * tint.a};
+  }
+}
+
+// Makes room for `more` elements past `used`; growth is rare, so the copy of the defaults is too.
+template <typename T>
+T* Reserve(std::vector<T>& buffer, std::size_t used, std::size_t more) {
+  if (buffer.size() < used + more) buffer.resize(std::max(used + more, buffer.size() * 2));
+  return buffer.data() + used;
+}
+
+IntRect RoundOut(float x0, float y0, float x1, float y1) {
+  int left = static_cast<int>(std::floor(x0));
+  int bottom = static_cast<int>(std::floor(y0));
+  int right = static_cast<int>(std::ceil(x1));
+  int top = static_cast<int>(std::ceil(y1));
+  return {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+}
+
+}  // namespace
+
+RenderPass::~RenderPass() {
+  for (Target& target : targets_) {
+    if (target.handle) renderer_.DestroyTexture(target.handle);
+  }
+}
+
+void RenderPass::Render(Scene& scene) {
+  drawCalls_ = 0;
+  itemCount_ = 0;
+  list_.ResetArenas();
+  appliedClip_.reset();
+  clipApplied_ = false;
+  appliedBlend_.reset();
+  IntSize output = renderer_.OutputSize();
+  std::vector<Camera*> cameras = Camera::allCameras(scene);
+  if (cameras.empty()) renderer_.Clear(0, 0, 0, 1);
+  for (Camera* camera : cameras) {
+    BlurEffect* blur = camera->GetComponent<BlurEffect>();
+    if (blur && blur->isActiveAndEnabled() && blur->iterations > 0) {
+      RenderCameraWithBlur(scene, *camera, *blur, output);
+    } else {
+      RenderCamera(scene, *camera, output);
+    }
+  }
+  if (clipApplied_ && appliedClip_) renderer_.SetClipRect(std::nullopt);
+  appliedClip_.reset();
+}
+
+void RenderPass::ClearViewport(const Camera& camera, IntSize output) {
+  if (camera.clearFlags != CameraClearFlags::SolidColor) return;
+  const Color& bg = camera.backgroundColor;
+  Rect r = camera.pixelRect();
+  bool whole = r.x <= 0.5f && r.y <= 0.5f && r.width >= static_cast<float>(output.width) - 0.5f &&
+               r.height >= static_cast<float>(output.height) - 0.5f;
+  if (whole) {
+    renderer_.Clear(bg.r, bg.g, bg.b, bg.a);
+    return;
+  }
+  // Clearing ignores the scissor on some renderers: fill the viewport with a quad instead.
+  GeometryVertex quad[4] = {
+      {r.x, r.y, 0, 0, bg.r, bg.g, bg.b, bg.a},
+      {r.x, r.y + r.height, 0, 0, bg.r, bg.g, bg.b, bg.a},
+      {r.x + r.width, r.y + r.height, 0, 0, bg.r, bg.g, bg.b, bg.a},
+      {r.x + r.width, r.y, 0, 0, bg.r, bg.g, bg.b, bg.a},
+  };
+  static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
+  if (clipApplied_ && appliedClip_) {
+    renderer_.SetClipRect(std::nullopt);
+    appliedClip_.reset();
+  }
+  renderer_.SetBlendMode(BlendMode::Alpha);
+  appliedBlend_ = BlendMode::Alpha;
+  renderer_.DrawGeometry(0, quad, 4, kQuad, 6);
+  ++drawCalls_;
+}
+
+void RenderPass::RenderCamera(Scene& scene, Camera& camera, IntSize output) {
+  ClearViewport(camera, output);
+  list_.Begin(camera);
+  const auto& providers = scene.renderProviders();
+  for (std::size_t i = 0; i < providers.size(); ++i) {
+    RenderProvider* provider = providers[i];
+    if (!provider || !provider->isActiveAndEnabled()) continue;
+    if ((camera.cullingMask & (1 << provider->gameObject()->layer())) == 0) continue;
+    GuardedCall("Render", provider, [&] { provider->CollectRenderItems(list_); });
+  }
+  Rect r = camera.pixelRect();
+  bool whole = r.x <= 0.5f && r.y <= 0.5f && r.width >= static_cast<float>(output.width) - 0.5f &&
+               r.height >= static_cast<float>(output.height) - 0.5f;
+  std::optional<IntRect> viewportClip;
+  if (!whole) viewportClip = RoundOut(r.x, r.y, r.x + r.width, r.y + r.height);
+  DrawItems(camera, output, viewportClip);
+}
+
+void RenderPass::DrawItems(const Camera& camera, IntSize output, std::optional<IntRect> viewportClip) {
+  std::vector<RenderItem>& items = list_.items();
+  itemCount_ += static_cast<int>(items.size());
+  if (items.empty()) return;
+
+  order_.resize(items.size());
+  bool sorted = true;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const RenderItem& item = items[i];
+    SortEntry& e = order_[i];
+    e.key1 = Bias(item.renderQueue) << 32 | Bias(item.panelDepth);
+    e.key2 = Bias(item.widgetDepth) << 32 | static_cast<std::uint64_t>(i);
+    e.index = static_cast<int>(i);
+    if (i > 0 && (order_[i - 1].key1 > e.key1 || (order_[i - 1].key1 == e.key1 && order_[i - 1].key2 > e.key2))) {
+      sorted = false;
+    }
+  }
+  // Providers usually hand their items over in order already; then there is nothing to sort.
+  if (!sorted) {
+    std::sort(order_.begin(), order_.end(), [](const SortEntry& a, const SortEntry& b) {
+      return a.key1 != b.key1 ? a.key1 < b.key1 : a.key2 < b.key2;
+    });
+  }
+
+  const Matrix4x4 worldToScreen = camera.worldToScreenMatrix();
+  const Matrix4x4* lastTransform = nullptr;
+  Affine2D affine = Affine2D::From(worldToScreen);
+  bool haveAffine = false;
+
+  for (const SortEntry& entry : order_) {
+    const RenderItem& item = items[static_cast<std::size_t>(entry.index)];
+    if (!item.vertices || item.vertexCount <= 0) continue;
+    if (!haveAffine || item.transform != lastTransform) {
+      affine = Affine2D::From(item.transform ? worldToScreen * *item.transform : worldToScreen);
+      lastTransform = item.transform;
+      haveAffine = true;
+    }
+    std::optional<IntRect> clip = viewportClip;
+    if (item.clip) {
+      const Rect& c = item.clipRect;
+      float xs[4] = {c.x, c.x, c.x + c.width, c.x + c.width};
+      float ys[4] = {c.y, c.y + c.height, c.y + c.height, c.y};
+      float minX = Mathf::Infinity, minY = Mathf::Infinity, maxX = -Mathf::Infinity, maxY = -Mathf::Infinity;
+      for (int k = 0; k < 4; ++k) {
+        float px = affine.a * xs[k] + affine.b * ys[k] + affine.c;
+        float py = affine.d * xs[k] + affine.e * ys[k] + affine.f;
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+      }
+      IntRect projected = RoundOut(minX, minY, maxX, maxY);
+      clip = Intersect(projected, viewportClip ? *viewportClip : IntRect{0, 0, output.width, output.height});
+      if (clip->width <= 0 || clip->height <= 0) continue;  // nothing of it shows
+    }
+    TextureHandle texture = item.texture ? item.texture->GetHandle(renderer_) : 0;
+    if (batchVertexCount_ > 0 &&
+        (texture != batchTexture_ || item.blend != batchBlend_ || !SameClip(clip, batchClip_))) {
+      Flush();
+    }
+    batchTexture_ = texture;
+    batchBlend_ = item.blend;
+    batchClip_ = clip;
+
+    const int base = static_cast<int>(batchVertexCount_);
+    const bool plainQuads = !item.indices && item.vertexCount % 4 == 0;
+    if (item.indices) {
+      // Indices are checked before anything of the item is taken.
+      bool valid = item.indexCount % 3 == 0;
+      for (int k = 0; valid && k < item.indexCount; ++k) {
+        valid = item.indices[k] >= 0 && item.indices[k] < item.vertexCount;
+      }
+      if (!valid) {
+        Log::Error("RenderPass: an item for camera '{}' has triangles outside its vertices; skipped",
+                   camera.gameObject() ? camera.gameObject()->name() : std::string());
+        continue;
+      }
+    }
+    if (plainQuads && batchQuadsOnly_) {
+      // Quads after quads: the indices are the shared pattern, nothing to write.
+      batchIndexCount_ += static_cast<std::size_t>(item.vertexCount / 4) * 6;
+    } else {
+      if (batchQuadsOnly_ && batchIndexCount_ > 0) {
+        std::copy_n(QuadPattern(batchIndexCount_), batchIndexCount_, Reserve(batchIndices_, 0, batchIndexCount_));
+      }
+      batchQuadsOnly_ = false;
+      if (item.indices) {
+        int* out = Reserve(batchIndices_, batchIndexCount_, static_cast<std::size_t>(item.indexCount));
+        batchIndexCount_ += static_cast<std::size_t>(item.indexCount);
+        for (int k = 0; k < item.indexCount; ++k) out[k] = base + item.indices[k];
+      } else {
+        const int quads = item.vertexCount / 4;
+        int* out = Reserve(batchIndices_, batchIndexCount_, static_cast<std::size_t>(quads) * 6);
+        batchIndexCount_ += static_cast<std::size_t>(quads) * 6;
+        for (int q = 0; q < quads; ++q) {
+          const int v = base + q * 4;
+          out[0] = v;
+          out[1] = v + 1;
+          out[2] = v + 2;
+          out[3] = v + 2;
+          out[4] = v + 3;
+          out[5] = v;
+          out += 6;
+        }
+      }
+    }
+
+    GeometryVertex* dst = Reserve(batchVertices_, batchVertexCount_, static_cast<std::size_t>(item.vertexCount));
+    batchVertexCount_ += static_cast<std::size_t>(item.vertexCount);
+    ProjectVertices(item.vertices, dst, item.vertexCount, affine, item.tint);
+  }
+  Flush();
+}
+
+void RenderPass::Flush() {
+  if (batchVertexCount_ == 0 || batchIndexCount_ == 0) {
+    batchVertexCount_ = 0;
+    batchIndexCount_ = 0;
+    batchQuadsOnly_ = true;
+    return;
+  }
+  if (!clipApplied_ || !SameClip(appliedClip_, batchClip_)) {
+    renderer_.SetClipRect(batchClip_);
+    appliedClip_ = batchClip_;
+    clipApplied_ = true;
+  }
+  if (!appliedBlend_ || *appliedBlend_ != batchBlend_) {
+    renderer_.SetBlendMode(batchBlend_);
+    appliedBlend_ = batchBlend_;
+  }
+  const int* indices = batchQuadsOnly_ ? QuadPattern(batchIndexCount_) : batchIndices_.data();
+  renderer_.DrawGeometry(batchTexture_, batchVertices_.data(), static_cast<int>(batchVertexCount_), indices,
+                         static_cast<int>(batchIndexCount_));
+  ++drawCalls_;
+  batchVertexCount_ = 0;
+  batchIndexCount_ = 0;
+  batchQuadsOnly_ = true;
+}
+
+const int* RenderPass::QuadPattern(std::size_t indexCount) {
+  std::size_t have = quadPattern_.size();
+  if (have < indexCount) {
+    std::size_t want = std::max(indexCount, have * 2);
+    want = (want + 5) / 6 * 6;
+    quadPattern_.resize(want);
+    for (std::size_t i = have; i < want; i += 6) {
+      const int v = static_cast<int>(i / 6 * 4);
+      int* out = quadPattern_.data() + i;
+      out[0] = v;
+      out[1] = v + 1;
+      out[2] = v + 2;
+      out[3] = v + 2;
+      out[4] = v + 3;
+      out[5] = v;
+    }
+  }
+  return quadPattern_.data();
+}
+
+TextureHandle RenderPass::EnsureTarget(int slot, int width, int height) {
+  if (static_cast<int>(targets_.size()) <= slot) targets_.resize(static_cast<std::size_t>(slot) + 1);
+  Target& target = targets_[static_cast<std::size_t>(slot)];
+  if (target.handle && target.width == width && target.height == height) return target.handle;
+  if (target.handle) renderer_.DestroyTexture(target.handle);
+  target = {renderer_.CreateRenderTarget(width, height), width, height};
+  return target.handle;
+}
+
+void RenderPass::DrawTexturedRect(TextureHandle texture, float x, float y, float w, float h, float alpha) {
+  // uv (0, 0) is the top-left of the image: the bottom-left corner takes v = 1.
+  GeometryVertex quad[4] = {
+      {x, y, 0, 1, 1, 1, 1, alpha},
+      {x, y + h, 0, 0, 1, 1, 1, alpha},
+      {x + w, y + h, 1, 0, 1, 1, 1, alpha},
+      {x + w, y, 1, 1, 1, 1, 1, alpha},
+  };
+  static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
+  renderer_.DrawGeometry(texture, quad, 4, kQuad, 6);
+  ++drawCalls_;
+}
+
+void RenderPass::RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& blur, IntSize output) {
+  const int width = std::max(1, output.width);
+  const int height = std::max(1, output.height);
+  TextureHandle sharp = EnsureTarget(0, width, height);
+  if (!sharp) {
+    RenderCamera(scene, camera, output);
+    return;
+  }
+  // The camera as usual, into the offscreen target.
+  renderer_.SetRenderTarget(sharp);
+  renderer_.SetClipRect(std::nullopt);
+  appliedClip_.reset();
+  clipApplied_ = true;
+  if (camera.clearFlags != CameraClearFlags::SolidColor) renderer_.Clear(0, 0, 0, 0);
+  RenderCamera(scene, camera, output);
+  if (appliedClip_) renderer_.SetClipRect(std::nullopt);
+  appliedClip_.reset();
+
+  renderer_.SetBlendMode(BlendMode::Alpha);
+  appliedBlend_ = BlendMode::Alpha;
+  // Each pass averages four offset copies: drawn with alpha 1, 1/2, 1/3, 1/4 they weigh the same.
+  auto blurInto = [&](TextureHandle source, int w, int h, float offset) {
+    renderer_.Clear(0, 0, 0, 0);
+    const float dx[4] = {-offset, offset, -offset, offset};
+    const float dy[4] = {-offset, -offset, offset, offset};
+    for (int k = 0; k < 4; ++k) {
+      DrawTexturedRect(source, dx[k], dy[k], static_cast<float>(w), static_cast<float>(h), 1.0f / static_cast<float>(k + 1));
+    }
+  };
+  const int iterations = std::min(blur.iterations, 8);
+  std::vector<IntSize> sizes{{width, height}};
+  TextureHandle source = sharp;
+  for (int i = 1; i <= iterations; ++i) {
+    IntSize next{std::max(1, sizes.back().width / 2), std::max(1, sizes.back().height / 2)};
+    TextureHandle target = EnsureTarget(i, next.width, next.height);
+    if (!target) break;
+    renderer_.SetRenderTarget(target);
+    blurInto(source, next.width, next.height, blur.blurSize * 0.5f);
+    sizes.push_back(next);
+    source = target;
+  }
+  // Back up through the smaller targets (the sharp one, slot 0, is never overwritten with
+  // its own blur: the last step goes to the window).
+  for (int i = static_cast<int>(sizes.size()) - 2; i >= 1; --i) {
+    TextureHandle target = EnsureTarget(8 + i, sizes[static_cast<std::size_t>(i)].width, sizes[static_cast<std::size_t>(i)].height);
+    if (!target) break;
+    renderer_.SetRenderTarget(target);
+    blurInto(source, sizes[static_cast<std::size_t>(i)].width, sizes[static_cast<std::size_t>(i)].height, blur.blurSize * 0.5f);
+    source = target;
+  }
+  renderer_.SetRenderTarget(0);
+  Rect r = camera.pixelRect();
+  std::optional<IntRect> viewport;
+  bool whole = r.x <= 0.5f && r.y <= 0.5f && r.width >= static_cast<float>(width) - 0.5f &&
+               r.height >= static_cast<float>(height) - 0.5f;
+  if (!whole) {
+    viewport = RoundOut(r.x, r.y, r.x + r.width, r.y + r.height);
+    renderer_.SetClipRect(viewport);
+  }
+  appliedClip_ = viewport;
+  clipApplied_ = true;
+  DrawTexturedRect(source, 0, 0, static_cast<float>(width), static_cast<float>(height), 1.0f);
+}
+
+}  // namespace engine

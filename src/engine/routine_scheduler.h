@@ -1,0 +1,63 @@
+#pragma once
+// Runs the routines of every component: once per frame in the order they were started, plus
+// the end-of-frame phase. Owned by the Engine; components reach it through their methods.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/routine.h"
+
+namespace engine {
+
+class Component;
+class Time;
+
+struct RoutineEntry {
+  std::uint64_t id = 0;
+  Component* owner = nullptr;
+  std::string name;  // empty for anonymous routines
+  Routine::Handle root;
+  RoutineState state;
+  bool stopped = false;
+  int executing = 0;  // > 0 while one of its frames is running (stop is then deferred)
+};
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const Time& time) : time_(time) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  RoutineHandle Start(Component& owner, const std::string& name, Routine routine);
+  void Stop(Component& owner, const std::string& name);
+  void Stop(Component& owner, RoutineHandle handle);
+  void StopAll(Component& owner);
+  bool IsRunning(const Component& owner, const std::string& name) const;
+  bool IsRunning(const Component& owner, RoutineHandle handle) const;
+
+  // Resumes every routine whose wait is over (not the end-of-frame ones).
+  void ResumeTimed();
+  // Resumes the routines waiting for the end of this frame.
+  void ResumeEndOfFrame();
+  int runningCount() const;
+  void StopEverything();
+
+ private:
+  bool IsDue(const RoutineEntry& entry) const;
+  void Resume(RoutineEntry& entry);
+  void AfterStep(RoutineEntry& entry);
+  void Finish(RoutineEntry& entry);
+  void Compact();
+
+  const Time& time_;
+  std::vector<std::unique_ptr<RoutineEntry>> entries_;  // start order
+  std::uint64_t nextId_ = 1;
+  std::uint64_t tick_ = 1;
+  int iterating_ = 0;
+  bool needsCompact_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/sdl/sdl_renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::sdl {
+namespace {
+
+Uint8 ToByte(float channel) {
+  return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_ScaleMode ToScaleMode(TextureFilter filter) {
+  return filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
+SDL_BlendMode ToSdlBlend(BlendMode mode) {
+  return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+bool SameSize(const PixelImage& image) {
+  return image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4;
+}
+
+}  // namespace
+
+SdlRenderer::~SdlRenderer() {
+  SDL_Renderer* renderer = Detach();
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+}
+
+void SdlRenderer::Attach(SDL_Renderer* renderer) {
+  renderer_ = renderer;
+}
+
+SDL_Renderer* SdlRenderer::Detach() {
+  for (auto& [handle, entry] : textures_) SDL_DestroyTexture(entry.texture);
+  textures_.clear();
+  currentTarget_ = 0;
+  SDL_Renderer* renderer = renderer_;
+  renderer_ = nullptr;
+  return renderer;
+}
+
+SDL_Texture* SdlRenderer::MakeStaticTexture(const PixelImage& image, TextureFilter filter) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  if (texture == nullptr) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+  SDL_SetTextureScaleMode(texture, ToScaleMode(filter));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+TextureHandle SdlRenderer::CreateTexture(const PixelImage& image, TextureFilter filter) {
+  if (renderer_ == nullptr || image.Empty() || !SameSize(image)) return 0;
+  SDL_Texture* texture = MakeStaticTexture(image, filter);
+  if (texture == nullptr) return 0;
+  const TextureHandle handle = nextHandle_++;
+  textures_[handle] = Texture{texture, image.width, image.height, filter, false};
+  return handle;
+}
+
+void SdlRenderer::UpdateTexture(TextureHandle handle, const PixelImage& image) {
+  const auto found = textures_.find(handle);
+  if (found == textures_.end() || found->second.target || image.Empty() || !SameSize(image)) {
+    return;
+  }
+  Texture& entry = found->second;
+  if (entry.width == image.width && entry.height == image.height) {
+    SDL_UpdateTexture(entry.texture, nullptr, image.rgba.data(), image.width * 4);
+    return;
+  }
+  // A texture keeps its size in SDL, so a resized image gets a new one under the same handle.
+  SDL_Texture* resized = MakeStaticTexture(image, entry.filter);
+  if (resized == nullptr) return;
+  SDL_DestroyTexture(entry.texture);
+  entry.texture = resized;
+  entry.width = image.width;
+  entry.height = image.height;
+}
+
+void SdlRenderer::DestroyTexture(TextureHandle handle) {
+  const auto found = textures_.find(handle);
+  if (found == textures_.end()) return;
+  if (currentTarget_ == handle) SetRenderTarget(0);
+  SDL_DestroyTexture(found->second.texture);
+  textures_.erase(found);
+}
+
+TextureHandle SdlRenderer::CreateRenderTarget(int width, int height) {
+  if (renderer_ == nullptr || width <= 0 || height <= 0) return 0;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, width, height);
+  if (texture == nullptr) return 0;
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const TextureHandle handle = nextHandle_++;
+  textures_[handle] = Texture{texture, width, height, TextureFilter::Linear, true};
+  return handle;
+}
+
+void SdlRenderer::SetRenderTarget(TextureHandle target) {
+  if (renderer_ == nullptr) return;
+  SDL_Texture* texture = nullptr;
+  if (target != 0) {
+    const auto found = textures_.find(target);
+    if (found == textures_.end() || !found->second.target) return;
+    texture = found->second.texture;
+  }
+  OutputSize();  // remember the window's size while SDL still reports it
+  SDL_SetRenderTarget(renderer_, texture);
+  currentTarget_ = target;
+  // SDL keeps a clip per target; starting every target unclipped keeps the engine's view simple.
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::BeginFrame() {
+  if (renderer_ == nullptr) return;
+  SetRenderTarget(0);
+  SetBlendMode(BlendMode::Alpha);
+}
+
+void SdlRenderer::Clear(float r, float g, float b, float a) {
+  if (renderer_ == nullptr) return;
+  SDL_SetRenderDrawColor(renderer_, ToByte(r), ToByte(g), ToByte(b), ToByte(a));
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::SetClipRect(std::optional<IntRect> clip) {
+  if (renderer_ == nullptr) return;
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const int targetHeight = CurrentTargetSize().height;
+  SDL_Rect rect{clip->x, targetHeight - (clip->y + clip->height), std::max(0, clip->width),
+                std::max(0, clip->height)};
+  // SDL reads an empty rectangle as "no clip"; a one-pixel clip outside the target hides all.
+  if (rect.w == 0 || rect.h == 0) rect = SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::SetBlendMode(BlendMode mode) {
+  blendMode_ = mode;
+  if (renderer_ != nullptr) SDL_SetRenderDrawBlendMode(renderer_, ToSdlBlend(mode));
+}
+
+void SdlRenderer::ApplyBlendMode(SDL_Texture* texture) const {
+  if (texture != nullptr) SDL_SetTextureBlendMode(texture, ToSdlBlend(blendMode_));
+}
+
+void SdlRenderer::DrawGeometry(TextureHandle texture, const GeometryVertex* vertices,
+                               int vertexCount, const int* indices, int indexCount) {
+  if (renderer_ == nullptr || vertices == nullptr || vertexCount <= 0) return;
+  if (indices == nullptr || indexCount < 3) return;
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture != 0) {
+    const auto found = textures_.find(texture);
+    if (found == textures_.end()) return;
+    sdlTexture = found->second.texture;
+  }
+  // SDL draws nothing at all when one index is out of range; we drop the bad triangles only.
+  std::vector<int>& checked = checkedIndices_;
+  checked.clear();
+  for (int i = 0; i + 2 < indexCount; i += 3) {
+    const bool inRange = std::all_of(indices + i, indices + i + 3, [vertexCount](int index) {
+      return index >= 0 && index < vertexCount;
+    });
+    if (inRange) checked.insert(checked.end(), indices + i, indices + i + 3);
+  }
+  if (checked.empty()) return;
+
+  const float height = static_cast<float>(CurrentTargetSize().height);
+  std::vector<SDL_Vertex>& converted = sdlVertices_;
+  converted.resize(static_cast<std::size_t>(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) {
+    const GeometryVertex& in = vertices[i];
+    SDL_Vertex& out = converted[static_cast<std::size_t>(i)];
+    out.position = SDL_FPoint{in.x, height - in.y};
+    out.color = SDL_Color{ToByte(in.r), ToByte(in.g), ToByte(in.b), ToByte(in.a)};
+    out.tex_coord = SDL_FPoint{in.u, in.v};
+  }
+  ApplyBlendMode(sdlTexture);
+  SDL_RenderGeometry(renderer_, sdlTexture, converted.data(), vertexCount, checked.data(),
+                     static_cast<int>(checked.size()));
+}
+
+PixelImage SdlRenderer::ReadPixels() {
+  PixelImage image;
+  if (renderer_ == nullptr) return image;
+  const IntSize size = CurrentTargetSize();
+  if (size.width <= 0 || size.height <= 0) return image;
+  image.width = size.width;
+  image.height = size.height;
+  image.rgba.resize(static_cast<std::size_t>(size.width) * size.height * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                           size.width * 4) != 0) {
+    return PixelImage{};
+  }
+  return image;
+}
+
+void SdlRenderer::Present() {
+  if (renderer_ != nullptr) SDL_RenderPresent(renderer_);
+}
+
+IntSize SdlRenderer::OutputSize() const {
+  if (renderer_ != nullptr && currentTarget_ == 0) {
+    SDL_GetRendererOutputSize(renderer_, &windowSize_.width, &windowSize_.height);
+  }
+  return windowSize_;
+}
+
+IntSize SdlRenderer::CurrentTargetSize() const {
+  if (currentTarget_ != 0) {
+    const auto found = textures_.find(currentTarget_);
+    if (found != textures_.end()) return IntSize{found->second.width, found->second.height};
+  }
+  return OutputSize();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,147 @@
+#include "engine/texture2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace engine {
+
+Texture2D::Texture2D(int width, int height) {
+  image_.width = std::max(0, width);
+  image_.height = std::max(0, height);
+  image_.rgba.assign(static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height) * 4, 0);
+}
+
+Texture2D::Texture2D(PixelImage image) : image_(std::move(image)) {
+  std::size_t expected = static_cast<std::size_t>(std::max(0, image_.width)) *
+                         static_cast<std::size_t>(std::max(0, image_.height)) * 4;
+  if (image_.rgba.size() != expected) {
+    Log::Error("Texture2D: image data does not match its size {}x{}", image_.width, image_.height);
+    image_ = PixelImage{};
+  }
+}
+
+Texture2D::~Texture2D() { ReleaseHandle(); }
+
+namespace {
+std::uint64_t CurrentEngineSerial() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->serial() : 0;
+}
+}  // namespace
+
+void Texture2D::ReleaseHandle() {
+  if (!handle_ || !uploadedTo_) return;
+  // Only while the renderer we uploaded to is still the live one.
+  Engine* engine = Engine::Current();
+  if (engine && &engine->renderer() == uploadedTo_ && engine->serial() == uploadedForEngine_) {
+    uploadedTo_->DestroyTexture(handle_);
+  }
+  handle_ = 0;
+  uploadedTo_ = nullptr;
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+  if (image_.Empty()) return {};
+  x = std::clamp(x, 0, image_.width - 1);
+  y = std::clamp(y, 0, image_.height - 1);
+  int row = image_.height - 1 - y;  // stored from the top
+  std::size_t at = (static_cast<std::size_t>(row) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)) * 4;
+  return {image_.rgba[at], image_.rgba[at + 1], image_.rgba[at + 2], image_.rgba[at + 3]};
+}
+
+Color Texture2D::GetPixel(int x, int y) const { return Color::FromColor32(GetPixel32(x, y)); }
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+  if (image_.Empty()) return Color::clear;
+  int x = static_cast<int>(std::floor(u * static_cast<float>(image_.width)));
+  int y = static_cast<int>(std::floor(v * static_cast<float>(image_.height)));
+  return GetPixel(x, y);
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+  std::vector<Color32> out;
+  out.reserve(static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(std::max(0, image_.height)));
+  for (int y = 0; y < image_.height; ++y) {
+    for (int x = 0; x < image_.width; ++x) out.push_back(GetPixel32(x, y));
+  }
+  return out;
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+  std::vector<Color> out;
+  for (const Color32& c : GetPixels32()) out.push_back(Color::FromColor32(c));
+  return out;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+  if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
+  Color32 c = color.ToColor32();
+  int row = image_.height - 1 - y;
+  std::size_t at = (static_cast<std::size_t>(row) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)) * 4;
+  image_.rgba[at] = c.r;
+  image_.rgba[at + 1] = c.g;
+  image_.rgba[at + 2] = c.b;
+  image_.rgba[at + 3] = c.a;
+}
+
+void Texture2D::SetPixels(const std::vector<Color>& colors) {
+  if (colors.size() != static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height)) {
+    Log::Error("Texture2D '{}': SetPixels needs {} colours, got {}", name, image_.width * image_.height, colors.size());
+    return;
+  }
+  std::size_t i = 0;
+  for (int y = 0; y < image_.height; ++y) {
+    for (int x = 0; x < image_.width; ++x) SetPixel(x, y, colors[i++]);
+  }
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+  if (colors.size() != static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height)) {
+    Log::Error("Texture2D '{}': SetPixels32 needs {} colours, got {}", name, image_.width * image_.height, colors.size());
+    return;
+  }
+  std::size_t i = 0;
+  for (int y = 0; y < image_.height; ++y) {
+    for (int x = 0; x < image_.width; ++x) SetPixel(x, y, Color::FromColor32(colors[i++]));
+  }
+}
+
+void Texture2D::Apply() { dirty_ = true; }
+
+TextureHandle Texture2D::GetHandle(Renderer& renderer) {
+  if (renderTarget_) return handle_;
+  if (handle_ && (uploadedTo_ != &renderer || uploadedForEngine_ != CurrentEngineSerial())) {
+    handle_ = 0;  // another renderer's; that one is gone or not ours to touch
+    dirty_ = true;
+  }
+  if (handle_ && filterMode != uploadedFilter_) {
+    ReleaseHandle();
+    dirty_ = true;
+  }
+  if (!dirty_ && handle_) return handle_;
+  if (image_.Empty()) return 0;
+  if (!handle_) {
+    handle_ = renderer.CreateTexture(image_, filterMode);
+    uploadedTo_ = handle_ ? &renderer : nullptr;
+    uploadedForEngine_ = CurrentEngineSerial();
+    uploadedFilter_ = filterMode;
+  } else {
+    renderer.UpdateTexture(handle_, image_);
+  }
+  dirty_ = false;
+  return handle_;
+}
+
+std::shared_ptr<Texture2D> Texture2D::WrapRenderTarget(TextureHandle handle, int width, int height) {
+  auto texture = std::make_shared<Texture2D>(0, 0);
+  texture->handle_ = handle;
+  texture->renderTarget_ = true;
+  texture->image_.width = width;
+  texture->image_.height = height;
+  return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// Position, rotation (Euler degrees; the game turns about z) and scale of a GameObject, local
+// to its parent. World values are derived and cached until something above changes.
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/matrix4x4.h"
+#include "engine/quaternion.h"
+#include "engine/vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+
+  const Vector3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vector3& position);
+  const Vector3& localEulerAngles() const { return localEulerAngles_; }
+  void SetLocalEulerAngles(const Vector3& degrees);
+  Quaternion localRotation() const;
+  void SetLocalRotation(const Quaternion& rotation);
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vector3& scale);
+
+  Vector3 position() const;
+  void SetPosition(const Vector3& worldPosition);
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& worldRotation);
+  Vector3 eulerAngles() const;
+  void SetEulerAngles(const Vector3& worldDegrees);
+  // Product of the scales up the chain (rotation ignored, as it is approximate anyway).
+  Vector3 lossyScale() const;
+
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const;
+  Vector3 TransformPoint(const Vector3& localPoint) const;
+  Vector3 InverseTransformPoint(const Vector3& worldPoint) const;
+  Vector3 TransformDirection(const Vector3& localDirection) const;
+  Vector3 InverseTransformDirection(const Vector3& worldDirection) const;
+  Vector3 TransformVector(const Vector3& localVector) const;
+  Vector3 InverseTransformVector(const Vector3& worldVector) const;
+
+  void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+  void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+  // The local +z axis in world space; SetForward turns the object to look along dir.
+  Vector3 forward() const;
+  void SetForward(const Vector3& direction);
+  Vector3 up() const;
+  Vector3 right() const;
+  void LookAt(const Vector3& worldPoint);
+
+  Transform* parent() const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  Transform* Find(const std::string& childName) const;  // direct children; "a/b" walks down
+  Transform* root() const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* ancestor) const;
+
+  // Set whenever this transform or one above it changes; whoever watches clears it.
+  bool hasChanged = true;
+
+ private:
+  friend class GameObject;
+  void MarkChanged();
+
+  Vector3 localPosition_{0, 0, 0};
+  Vector3 localEulerAngles_{0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+  Quaternion localRotation_;  // kept in step with localEulerAngles_
+  bool rotated_ = false;      // localEulerAngles_ is not all zero
+  mutable Matrix4x4 localToWorld_;
+  mutable bool worldDirty_ = true;
+};
+
+}  // namespace engine

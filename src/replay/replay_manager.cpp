@@ -1,0 +1,70 @@
+#include "replay/replay_manager.h"
+
+#include "engine/log.h"
+#include "replay/replay_text.h"
+#include "storage/utility.h"
+
+namespace quillmap {
+
+void ReplayManager::Init() {
+  replayDataList.clear();
+  replayMineList.clear();
+  if (Utility::isValueStored(replayDataJsonFilePath))
+    Utility::resetSavedData(replayDataJsonFilePath);
+  updateFrameNo = 0;
+  delayTimer = 0;
+  IsReplaying = false;
+}
+
+void ReplayManager::Add(std::uint64_t frameNo, double timestamp, engine::Vector2 coords,
+                        ReplayDataActionType action) {
+  engine::Log::Info("frame:{} timer:{} corrds[{},{}] action:{}", frameNo, timestamp, coords.x,
+                    coords.y, ReplayDataActionTypeName(action));
+  replayDataList.emplace_back(frameNo, timestamp, coords, action);
+}
+
+void ReplayManager::SetMineList(const std::vector<engine::Vector2>& mineList) {
+  replayMineList.clear();
+  for (const engine::Vector2& mine : mineList) replayMineList.push_back(ReplayText::MineText(mine));
+}
+
+std::string ReplayManager::ToReplayText() const {
+  return ReplayText::Write(replayMineList, replayDataList);
+}
+
+void ReplayManager::Save() const {
+  Utility::saveValue(replayDataJsonFilePath, ToReplayText());
+}
+
+bool ReplayManager::Load() {
+  return LoadText(GetReplayData(), replayDataJsonFilePath);
+}
+
+bool ReplayManager::LoadFromData(const NationReplayData& nationReplayData) {
+  const bool loaded =
+      LoadText(nationReplayData._rawReplayData, "the replay of " + nationReplayData._nation);
+  currentNationReplayData = nationReplayData;
+  return loaded;
+}
+
+std::optional<std::string> ReplayManager::GetReplayData() const {
+  return Utility::loadString(replayDataJsonFilePath);
+}
+
+bool ReplayManager::LoadText(const std::optional<std::string>& text,
+                             const std::string& sourceName) {
+  loadedReplayMineList.clear();
+  loadedReplayDataDic.clear();
+  if (!text) return false;
+  std::string error;
+  std::optional<LoadedReplay> loaded = ReplayText::Read(*text, error);
+  if (!loaded) {
+    engine::Log::Error("ReplayManager: {} does not read: {}", sourceName, error);
+    return false;
+  }
+  loadedReplayMineList = std::move(loaded->mines);
+  loadedReplayDataDic = std::move(loaded->actionsByFrame);
+  return true;
+}
+
+}  // namespace quillmap

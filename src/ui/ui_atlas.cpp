@@ -1,0 +1,178 @@
+#include "ui/ui_atlas.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace ui {
+
+UIAtlas::UIAtlas(std::string name, std::shared_ptr<engine::Texture2D> texture)
+    : mName(std::move(name)), mTexture(std::move(texture)) {}
+
+int UIAtlas::textureWidth() const {
+  return mTexture ? mTexture->width() : mWidth;
+}
+int UIAtlas::textureHeight() const {
+  return mTexture ? mTexture->height() : mHeight;
+}
+
+void UIAtlas::AddSprite(const UISpriteData& sprite) {
+  mSprites[sprite.name] = sprite;
+}
+
+const UISpriteData* UIAtlas::GetSprite(const std::string& spriteName) const {
+  auto found = mSprites.find(spriteName);
+  return found != mSprites.end() ? &found->second : nullptr;
+}
+
+std::vector<std::string> UIAtlas::GetListOfSprites() const {
+  std::vector<std::string> names;
+  names.reserve(mSprites.size());
+  for (const auto& [name, sprite] : mSprites) names.push_back(name);
+  return names;
+}
+
+void UIAtlas::ReportMissingSprite(const std::string& spriteName) {
+  if (!mReportedMissing.insert(spriteName).second) return;
+  engine::Log::Error("UIAtlas: \"" + mName + "\" has no sprite \"" + spriteName + "\"");
+}
+
+std::shared_ptr<UIAtlas> UIAtlas::FromJson(const std::string& name, const std::string& json,
+                                           std::shared_ptr<engine::Texture2D> texture,
+                                           std::string& error) {
+  nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    error = "not a JSON object";
+    return nullptr;
+  }
+  auto atlas = std::make_shared<UIAtlas>(name, std::move(texture));
+  atlas->mWidth = root.value("width", 0);
+  atlas->mHeight = root.value("height", 0);
+  auto sprites = root.find("sprites");
+  if (sprites == root.end() || !sprites->is_object()) {
+    error = "no \"sprites\" table";
+    return nullptr;
+  }
+  for (auto& [spriteName, entry] : sprites->items()) {
+    if (!entry.is_object()) {
+      error = "sprite \"" + spriteName + "\" is not an object";
+      return nullptr;
+    }
+    UISpriteData sprite;
+    sprite.name = spriteName;
+    try {
+      sprite.x = entry.at("x").get<int>();
+      sprite.y = entry.at("y").get<int>();
+      sprite.width = entry.at("w").get<int>();
+      sprite.height = entry.at("h").get<int>();
+      if (auto border = entry.find("border"); border != entry.end()) {
+        auto values = border->get<std::vector<int>>();
+        if (values.size() != 4) throw std::runtime_error("border needs four numbers");
+        sprite.borderLeft = values[0];
+        sprite.borderBottom = values[1];
+        sprite.borderRight = values[2];
+        sprite.borderTop = values[3];
+      }
+    } catch (const std::exception& e) {
+      error = "sprite \"" + spriteName + "\": " + e.what();
+      return nullptr;
+    }
+    if (sprite.width < 0 || sprite.height < 0) {
+      error = "sprite \"" + spriteName + "\" has a negative size";
+      return nullptr;
+    }
+    atlas->AddSprite(sprite);
+  }
+  if (atlas->mTexture && atlas->mWidth > 0 &&
+      (atlas->mTexture->width() != atlas->mWidth || atlas->mTexture->height() != atlas->mHeight)) {
+    engine::Log::Warning("UIAtlas: \"" + name +
+                         "\" image size differs from its table; the image's is used");
+  }
+  return atlas;
+}
+
+std::shared_ptr<UIAtlas> UIAtlas::Load(const std::string& name) {
+  engine::Engine* running = engine::Engine::Current();
+  if (running == nullptr) {
+    engine::Log::Error("UIAtlas: no engine to load \"" + name + "\" from");
+    return nullptr;
+  }
+  engine::Resources& resources = running->resources();
+  std::optional<std::string> json = resources.TryLoadText("Atlas/" + name);
+  if (!json) {
+    engine::Log::Error("UIAtlas: no sprite table Atlas/" + name + ".json");
+    return nullptr;
+  }
+  std::string error;
+  auto atlas = FromJson(name, *json, nullptr, error);
+  if (!atlas) {
+    engine::Log::Error("UIAtlas: Atlas/" + name + ".json: " + error);
+    return nullptr;
+  }
+  nlohmann::json root = nlohmann::json::parse(*json, nullptr, false);
+  std::string image = root.value("image", name + ".png");
+  std::string stem = std::filesystem::path(image).replace_extension().generic_string();
+  auto texture = resources.LoadTexture("Atlas/" + stem);
+  if (!texture) {
+    engine::Log::Error("UIAtlas: \"" + name + "\" has no image Atlas/" + image);
+    return nullptr;
+  }
+  texture->name = name;
+  atlas->SetTexture(std::move(texture));
+  return atlas;
+}
+
+namespace {
+
+// Coverage of a pixel by a shape given its signed distance (negative inside).
+float Coverage(float distance) {
+  return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
+
+float RoundedBoxDistance(float px, float py, float left, float bottom, float right, float top,
+                         float radius) {
+  float cx = std::clamp(px, left + radius, right - radius);
+  float cy = std::clamp(py, bottom + radius, top - radius);
+  return std::hypot(px - cx, py - cy) - radius;
+}
+
+}  // namespace
+
+std::shared_ptr<UIAtlas> UIAtlas::CreateBuiltin() {
+  constexpr int kWidth = 128;
+  constexpr int kHeight = 64;
+  engine::PixelImage image;
+  image.width = kWidth;
+  image.height = kHeight;
+  image.rgba.assign(static_cast<size_t>(kWidth * kHeight * 4), 0);
+  auto put = [&](int x, int y, float alpha) {
+    size_t at = static_cast<size_t>((y * kWidth + x) * 4);
+    image.rgba[at] = image.rgba[at + 1] = image.rgba[at + 2] = 255;
+    image.rgba[at + 3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
+  };
+  // "white": a 16x16 block drawn from its inner 12x12, so filtering never reaches the edge.
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) put(x, y, 1);
+  // "panel": a 32x32 rounded rectangle (radius 8) at (16, 0), sliced by 10-pixel borders.
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      put(16 + x, y, Coverage(RoundedBoxDistance(x + 0.5f, y + 0.5f, 0, 0, 32, 32, 8)));
+  // "circle": a 64x64 disc at (64, 0), large enough to stay round when drawn big.
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      put(64 + x, y, Coverage(std::hypot(x + 0.5f - 32, y + 0.5f - 32) - 31.5f));
+  auto texture = engine::Texture2D::FromImage(std::move(image));
+  texture->name = "Builtin";
+  auto atlas = std::make_shared<UIAtlas>("Builtin", texture);
+  atlas->AddSprite({"white", 2, 2, 12, 12, 0, 0, 0, 0});
+  atlas->AddSprite({"panel", 16, 0, 32, 32, 10, 10, 10, 10});
+  atlas->AddSprite({"circle", 64, 0, 64, 64, 0, 0, 0, 0});
+  return atlas;
+}
+
+}  // namespace ui

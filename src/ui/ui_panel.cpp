@@ -1,0 +1,380 @@
+#include "ui/ui_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+#include "ui/ui_font.h"
+#include "ui/ui_root.h"
+#include "ui/ui_widget.h"
+
+namespace ui {
+
+std::vector<UIPanel*> UIPanel::list;
+
+UIPanel::UIPanel() = default;
+
+UIPanel::~UIPanel() {
+  for (UIWidget* widget : mWidgets) widget->mPanel = nullptr;
+  std::erase(list, this);
+  // Glyph faces hold font handles of this engine's platform; with the last panel of a scene
+  // gone they are dropped, so the next engine or scene starts clean.
+  if (list.empty()) UIFont::ClearCache();
+}
+
+void UIPanel::SetAlpha(float alpha) {
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  if (mAlpha == alpha) return;
+  mAlpha = alpha;
+  // Widgets notice the new final alpha themselves when the panel next draws.
+}
+
+float UIPanel::CalculateFinalAlpha() const {
+  float alpha = mAlpha;
+  for (engine::GameObject* object = gameObject()->parent(); object != nullptr;
+       object = object->parent()) {
+    if (auto* parent = object->GetComponent<UIPanel>())
+      return alpha * parent->CalculateFinalAlpha();
+  }
+  return alpha;
+}
+
+void UIPanel::SetDepth(int depth) {
+  mDepth = depth;
+}
+
+void UIPanel::SetClipping(Clipping clipping) {
+  if (mClipping == clipping) return;
+  mClipping = clipping;
+  mRebuild = true;
+}
+
+void UIPanel::SetBaseClipRegion(const UIClipRegion& region) {
+  if (mClipRegion == region) return;
+  mClipRegion = region;
+  mRebuild = true;
+}
+
+void UIPanel::SetClipOffset(const engine::Vector2& offset) {
+  if (mClipOffset == offset) return;
+  mClipOffset = offset;
+  mRebuild = true;
+}
+
+bool UIPanel::hasCumulativeClipping() const {
+  for (const engine::GameObject* object = gameObject(); object != nullptr;
+       object = object->parent()) {
+    if (auto* panel = object->GetComponent<UIPanel>(); panel != nullptr && panel->hasClipping())
+      return true;
+  }
+  return false;
+}
+
+UIClipRegion UIPanel::finalClipRegion() const {
+  return {mClipRegion.x + mClipOffset.x, mClipRegion.y + mClipOffset.y, mClipRegion.width,
+          mClipRegion.height};
+}
+
+Vector4 UIPanel::GetViewEdges() const {
+  if (mClipping != Clipping::None) {
+    UIClipRegion region = finalClipRegion();
+    return {region.x - region.width * 0.5f, region.y - region.height * 0.5f,
+            region.x + region.width * 0.5f, region.y + region.height * 0.5f};
+  }
+  // Without clipping the panel shows what its UI root shows: the screen in UI units.
+  float height = 800;
+  float width = 800;
+  if (auto* root = gameObject()->GetComponentInParent<UIRoot>()) {
+    height = static_cast<float>(root->activeHeight());
+    width = height * root->aspect();
+  } else if (engine::Engine* running = engine::Engine::Current()) {
+    auto& screen = running->screen();
+    width = screen.height() > 0
+                ? height * static_cast<float>(screen.width()) / static_cast<float>(screen.height())
+                : height;
+  }
+  return {mClipOffset.x - width * 0.5f, mClipOffset.y - height * 0.5f, mClipOffset.x + width * 0.5f,
+          mClipOffset.y + height * 0.5f};
+}
+
+engine::Vector2 UIPanel::GetViewSize() const {
+  Vector4 edges = GetViewEdges();
+  return {edges.z - edges.x, edges.w - edges.y};
+}
+
+engine::Vector3 UIPanel::CalculateConstrainOffset(const engine::Vector2& min,
+                                                  const engine::Vector2& max) const {
+  Vector4 view = GetViewEdges();
+  view.x += clipSoftness.x;
+  view.z -= clipSoftness.x;
+  view.y += clipSoftness.y;
+  view.w -= clipSoftness.y;
+  auto axis = [](float contentMin, float contentMax, float viewMin, float viewMax, bool keepHigh) {
+    float contentSize = contentMax - contentMin;
+    float viewSize = viewMax - viewMin;
+    if (contentSize <= viewSize) {
+      // Content smaller than the view stays against its left (or top) edge.
+      return keepHigh ? viewMax - contentMax : viewMin - contentMin;
+    }
+    if (contentMin > viewMin) return viewMin - contentMin;
+    if (contentMax < viewMax) return viewMax - contentMax;
+    return 0.0f;
+  };
+  return {axis(min.x, max.x, view.x, view.z, false), axis(min.y, max.y, view.y, view.w, true), 0};
+}
+
+bool UIPanel::IsVisible(const engine::Vector3& worldPoint) const {
+  if (mClipping == Clipping::None) return true;
+  engine::Vector3 local = transform()->InverseTransformPoint(worldPoint);
+  Vector4 view = GetViewEdges();
+  return local.x >= view.x && local.x <= view.z && local.y >= view.y && local.y <= view.w;
+}
+
+void UIPanel::Refresh() {
+  for (UIWidget* widget : mWidgets) widget->MarkAsChanged();
+  mRebuild = true;
+}
+
+void UIPanel::Awake() {
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void UIPanel::OnEnable() {
+  mRebuild = true;
+  // Widgets that woke before this panel existed (or under another panel) move over.
+  for (UIWidget* widget : gameObject()->GetComponentsInChildren<UIWidget>()) widget->CreatePanel();
+}
+
+void UIPanel::OnDisable() {
+  mDrawCalls.clear();
+}
+
+void UIPanel::OnDestroy() {
+  auto widgets = mWidgets;
+  for (UIWidget* widget : widgets) widget->AttachToPanel(nullptr);
+  std::erase(list, this);
+}
+
+void UIPanel::AddWidget(UIWidget* widget) {
+  widget->mRegistrationOrder = mNextRegistration++;
+  mWidgets.push_back(widget);
+  mSortNeeded = true;
+  mRebuild = true;
+}
+
+void UIPanel::RemoveWidget(UIWidget* widget) {
+  auto found = std::find(mWidgets.begin(), mWidgets.end(), widget);
+  if (found == mWidgets.end()) return;
+  mWidgets.erase(found);
+  mRebuild = true;
+}
+
+void UIPanel::UpdateWidgets() {
+  engine::Engine* running = engine::Engine::Current();
+  std::int64_t frame = running != nullptr ? running->time().frameCount() : -1;
+  if (frame >= 0 && frame == mUpdatedFrame) return;
+  mUpdatedFrame = frame;
+  static std::int64_t orphansFrame = -1;
+  if (frame < 0 || frame != orphansFrame) {
+    orphansFrame = frame;
+    UIWidget::AdoptOrphans();
+  }
+  if (mSortNeeded) {
+    std::stable_sort(mWidgets.begin(), mWidgets.end(), [](const UIWidget* a, const UIWidget* b) {
+      if (a->depth() != b->depth()) return a->depth() < b->depth();
+      return a->mRegistrationOrder < b->mRegistrationOrder;
+    });
+    mSortNeeded = false;
+    mRebuild = true;
+  }
+  const engine::Matrix4x4& matrix = transform()->localToWorldMatrix();
+  bool moved = !mHasMatrix || std::memcmp(matrix.m, mLastMatrix.m, sizeof(matrix.m)) != 0;
+  if (moved) {
+    mLastMatrix = matrix;
+    mHasMatrix = true;
+  }
+  engine::Matrix4x4 worldToPanel = matrix.Inverse();
+  std::optional<engine::Rect> clip = LocalClipRect();
+  if (clip != mLastClip) {
+    mLastClip = clip;
+    mRebuild = true;
+  }
+  mChangedWidgets.clear();
+  mStrays.clear();
+  for (UIWidget* widget : mWidgets) {
+    // A widget whose parents changed may now belong to another panel (or to none).
+    if (widget->NeedsPanelCheck() && widget->ExpectedPanel() != this) {
+      mStrays.push_back(widget);
+      continue;
+    }
+    UIWidget::GeometryChange change = widget->UpdateGeometry(worldToPanel, moved, frame);
+    if (change == UIWidget::GeometryChange::None) continue;
+    widget->mMovedOnly = change == UIWidget::GeometryChange::Moved;
+    mChangedWidgets.push_back(widget);
+    if (!mRebuild && !CanPatch(*widget)) mRebuild = true;
+  }
+  mLastChangedCount = static_cast<int>(mChangedWidgets.size());
+  for (UIWidget* widget : mStrays) widget->AttachToPanel(widget->ExpectedPanel());
+  if (!mStrays.empty()) mRebuild = true;
+  if (mRebuild) {
+    RebuildDrawCalls();
+    mRebuild = false;
+    return;
+  }
+  for (UIWidget* widget : mChangedWidgets) Patch(*widget);
+}
+
+bool UIPanel::CanPatch(const UIWidget& widget) const {
+  bool culled = IsWidgetCulled(widget, mLastClip) || widget.mLocal.verts.empty();
+  // Still out of sight: nothing to draw either way.
+  if (widget.mBatchIndex < 0) return culled;
+  if (culled) return false;
+  const UIDrawCall& call = mDrawCalls[static_cast<size_t>(widget.mBatchIndex)];
+  return call.texture == widget.mFillTexture &&
+         static_cast<size_t>(widget.mBatchOffset) + widget.mLocal.verts.size() <=
+             call.verts.size() &&
+         widget.mLocal.verts.size() == widget.mPanelVerts.size() &&
+         static_cast<int>(widget.mLocal.verts.size()) == widget.mBatchCount;
+}
+
+void UIPanel::Patch(UIWidget& widget) {
+  if (widget.mBatchIndex < 0) return;
+  UIDrawCall& call = mDrawCalls[static_cast<size_t>(widget.mBatchIndex)];
+  engine::GeometryVertex* out = call.verts.data() + widget.mBatchOffset;
+  if (!widget.mMovedOnly) {
+    WriteVertices(widget, out);
+    return;
+  }
+  // Moved only: uvs and colours in the batch are still right.
+  for (size_t i = 0; i < widget.mPanelVerts.size(); ++i) {
+    out[i].x = widget.mPanelVerts[i].x;
+    out[i].y = widget.mPanelVerts[i].y;
+  }
+}
+
+void UIPanel::WriteVertices(const UIWidget& widget, engine::GeometryVertex* out) {
+  const UIGeometry& local = widget.mLocal;
+  size_t count = local.verts.size();
+  for (size_t i = 0; i < count; ++i) {
+    const engine::Vector3& p = widget.mPanelVerts[i];
+    const engine::Vector2& uv = local.uvs[i];
+    const engine::Color& c = local.cols[i];
+    // Our uvs point up from the bottom row; the renderer counts from the top row.
+    out[i] = engine::GeometryVertex{p.x, p.y, uv.x, 1.0f - uv.y, c.r, c.g, c.b, c.a};
+  }
+}
+
+std::optional<engine::Rect> UIPanel::LocalClipRect() const {
+  std::optional<engine::Rect> clip;
+  engine::Matrix4x4 worldToPanel;
+  bool haveInverse = false;
+  for (const engine::GameObject* object = gameObject(); object != nullptr;
+       object = object->parent()) {
+    auto* panel = object->GetComponent<UIPanel>();
+    if (panel == nullptr || !panel->hasClipping()) continue;
+    UIClipRegion region = panel->finalClipRegion();
+    engine::Vector3 a{region.x - region.width * 0.5f, region.y - region.height * 0.5f, 0};
+    engine::Vector3 b{region.x + region.width * 0.5f, region.y + region.height * 0.5f, 0};
+    if (panel != this) {
+      // A clipping panel above this one: bring its rectangle into this panel's units.
+      if (!haveInverse) {
+        worldToPanel = transform()->localToWorldMatrix().Inverse();
+        haveInverse = true;
+      }
+      const engine::Matrix4x4& toWorld = panel->transform()->localToWorldMatrix();
+      a = worldToPanel.MultiplyPoint(toWorld.MultiplyPoint(a));
+      b = worldToPanel.MultiplyPoint(toWorld.MultiplyPoint(b));
+    }
+    engine::Rect rect = engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y),
+                                                 std::max(a.x, b.x), std::max(a.y, b.y));
+    if (!clip) {
+      clip = rect;
+      continue;
+    }
+    // Nested clipping panels show only what every one of them shows.
+    float left = std::max(clip->xMin(), rect.xMin());
+    float bottom = std::max(clip->yMin(), rect.yMin());
+    float right = std::max(left, std::min(clip->xMax(), rect.xMax()));
+    float top = std::max(bottom, std::min(clip->yMax(), rect.yMax()));
+    clip = engine::Rect::MinMaxRect(left, bottom, right, top);
+  }
+  return clip;
+}
+
+bool UIPanel::IsWidgetCulled(const UIWidget& widget,
+                             const std::optional<engine::Rect>& clip) const {
+  if (!clip || widget.mPanelVerts.empty()) return false;
+  float left = widget.mPanelVerts[0].x, right = left;
+  float bottom = widget.mPanelVerts[0].y, top = bottom;
+  for (const engine::Vector3& v : widget.mPanelVerts) {
+    left = std::min(left, v.x);
+    right = std::max(right, v.x);
+    bottom = std::min(bottom, v.y);
+    top = std::max(top, v.y);
+  }
+  return right < clip->xMin() || left > clip->xMax() || top < clip->yMin() || bottom > clip->yMax();
+}
+
+void UIPanel::RebuildDrawCalls() {
+  size_t used = 0;
+  UIDrawCall* current = nullptr;
+  for (UIWidget* widget : mWidgets) {
+    widget->mBatchIndex = -1;
+    const UIGeometry& local = widget->mLocal;
+    if (local.verts.empty() || IsWidgetCulled(*widget, mLastClip)) continue;
+    if (current == nullptr || widget->mFillTexture != current->texture) {
+      if (used == mDrawCalls.size()) mDrawCalls.emplace_back();
+      current = &mDrawCalls[used++];
+      current->texture = widget->mFillTexture;
+      current->verts.clear();
+      current->depthStart = widget->depth();
+      current->widgetCount = 0;
+    }
+    size_t count = local.verts.size();
+    size_t base = current->verts.size();
+    current->verts.resize(base + count);
+    WriteVertices(*widget, current->verts.data() + base);
+    widget->mBatchIndex = static_cast<int>(used - 1);
+    widget->mBatchOffset = static_cast<int>(base);
+    widget->mBatchCount = static_cast<int>(count);
+    current->depthEnd = widget->depth();
+    ++current->widgetCount;
+  }
+  mDrawCalls.resize(used);
+}
+
+const std::vector<UIDrawCall>& UIPanel::drawCalls() {
+  UpdateWidgets();
+  return mDrawCalls;
+}
+
+void UIPanel::CollectRenderItems(engine::RenderList& renderList) {
+  UpdateWidgets();
+  float panelAlpha = CalculateFinalAlpha();
+  if (panelAlpha <= 0.001f) return;
+  for (const UIDrawCall& call : mDrawCalls) {
+    engine::RenderItem item;
+    item.renderQueue = startingRenderQueue;
+    item.panelDepth = mDepth;
+    item.widgetDepth = call.depthStart;
+    item.texture = call.texture.get();
+    item.vertices = call.verts.data();
+    item.vertexCount = static_cast<int>(call.verts.size());
+    item.transform = &transform()->localToWorldMatrix();
+    // The panel's alpha tints its batches, so fading a whole panel refills nothing.
+    item.tint = engine::Color{1, 1, 1, panelAlpha};
+    if (mLastClip) {
+      item.clip = true;
+      item.clipRect = *mLastClip;
+    }
+    renderList.Add(item);
+  }
+}
+
+}  // namespace ui

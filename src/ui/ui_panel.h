@@ -1,0 +1,144 @@
+#pragma once
+// A panel draws the widgets below it (down to the next panel): it orders them by depth,
+// joins neighbours that share a texture into one batch of triangles, and keeps those batches
+// until a widget changes, moves or comes and goes. It may clip its widgets to a rectangle
+// (scroll views move that rectangle with the clip offset) and its alpha multiplies theirs.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/component.h"
+#include "engine/matrix4x4.h"
+#include "engine/platform.h"
+#include "engine/rect.h"
+#include "engine/render_provider.h"
+#include "engine/texture2d.h"
+#include "engine/vector2.h"
+#include "engine/vector3.h"
+#include "ui/ui_geometry.h"
+
+namespace ui {
+
+class UIWidget;
+
+// A rectangle by its centre and size, in the panel's local units.
+struct UIClipRegion {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const UIClipRegion&) const = default;
+};
+
+// One batch: consecutive widgets (by depth) that share a texture.
+// Vertices are in the panel's local units (the panel's transform places them), so moving a
+// panel (scrolling) costs nothing; quads of four vertices, drawn as (0 1 2) (2 3 0).
+struct UIDrawCall {
+  std::shared_ptr<engine::Texture2D> texture;
+  std::vector<engine::GeometryVertex> verts;
+  int depthStart = 0;
+  int depthEnd = 0;
+  int widgetCount = 0;
+};
+
+class UIPanel : public engine::RenderProvider {
+ public:
+  enum class Clipping { None, SoftClip, ConstrainButDontClip };
+
+  UIPanel();
+  ~UIPanel() override;
+
+  float alpha() const { return mAlpha; }
+  void SetAlpha(float alpha);
+  // alpha times that of every panel above this one.
+  float CalculateFinalAlpha() const;
+
+  int depth() const { return mDepth; }
+  void SetDepth(int depth);
+  // The render queue of every batch of this panel (within one queue, panels draw by depth and
+  // then their widgets by depth). A mesh inside the panel may draw after it at queue + 1.
+  int startingRenderQueue = 3000;
+
+  Clipping clipping() const { return mClipping; }
+  void SetClipping(Clipping clipping);
+  const UIClipRegion& baseClipRegion() const { return mClipRegion; }
+  void SetBaseClipRegion(const UIClipRegion& region);
+  engine::Vector2 clipOffset() const { return mClipOffset; }
+  void SetClipOffset(const engine::Vector2& offset);
+  // Width of the band at each edge that scrolled content is kept out of. The edge itself is a
+  // hard scissor: nothing fades there.
+  engine::Vector2 clipSoftness;
+  bool hasClipping() const { return mClipping == Clipping::SoftClip; }
+  bool hasCumulativeClipping() const;
+
+  // The clip rectangle with the offset applied (centre and size, local units).
+  UIClipRegion finalClipRegion() const;
+  // Edges (left, bottom, right, top) of what the panel shows, local units: the clip
+  // rectangle, or the whole screen under the UI camera when it doesn't clip.
+  Vector4 GetViewEdges() const;
+  engine::Vector2 GetViewSize() const;
+  float width() const { return GetViewSize().x; }
+  float height() const { return GetViewSize().y; }
+
+  // How far the bounds (min, max corners in the panel's local units) must move to lie within
+  // the view; zero when they already do. A box smaller than the view is kept at its top-left.
+  engine::Vector3 CalculateConstrainOffset(const engine::Vector2& min,
+                                           const engine::Vector2& max) const;
+  // Whether a point (world units) lies in the view.
+  bool IsVisible(const engine::Vector3& worldPoint) const;
+
+  // Rebuilds every widget before the next draw.
+  void Refresh();
+  void SortWidgetsLater() { mSortNeeded = true; }
+  const std::vector<UIWidget*>& widgets() const { return mWidgets; }
+  // Batches as of the last draw (built on demand).
+  const std::vector<UIDrawCall>& drawCalls();
+  int drawCallCount() { return static_cast<int>(drawCalls().size()); }
+  // Widgets refilled or moved in the last update (for tests and profiling).
+  int lastChangedWidgetCount() const { return mLastChangedCount; }
+
+  // engine::RenderProvider
+  void CollectRenderItems(engine::RenderList& renderList) override;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Every live panel, in creation order.
+  static std::vector<UIPanel*> list;
+
+ private:
+  friend class UIWidget;
+
+  void AddWidget(UIWidget* widget);
+  void RemoveWidget(UIWidget* widget);
+  void UpdateWidgets();
+  void RebuildDrawCalls();
+  // Whether a changed widget can be rewritten where it lies in its batch.
+  bool CanPatch(const UIWidget& widget) const;
+  void Patch(UIWidget& widget);
+  static void WriteVertices(const UIWidget& widget, engine::GeometryVertex* out);
+  // The clip rectangle in this panel's local units (nested clipping panels intersected).
+  std::optional<engine::Rect> LocalClipRect() const;
+  bool IsWidgetCulled(const UIWidget& widget, const std::optional<engine::Rect>& clip) const;
+
+  float mAlpha = 1;
+  int mDepth = 0;
+  Clipping mClipping = Clipping::None;
+  UIClipRegion mClipRegion;
+  engine::Vector2 mClipOffset;
+  std::vector<UIWidget*> mWidgets;
+  std::vector<UIDrawCall> mDrawCalls;
+  std::vector<UIWidget*> mChangedWidgets;
+  std::vector<UIWidget*> mStrays;
+  bool mSortNeeded = true;
+  bool mRebuild = true;
+  std::int64_t mUpdatedFrame = -1;
+  engine::Matrix4x4 mLastMatrix;
+  bool mHasMatrix = false;
+  std::optional<engine::Rect> mLastClip;
+  int mLastChangedCount = 0;
+  int mNextRegistration = 0;
+};
+
+}  // namespace ui

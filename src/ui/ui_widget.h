@@ -1,0 +1,176 @@
+#pragma once
+// The base of everything a panel draws: a rectangle of width x height UI units placed on its
+// object by a pivot, with a colour, an alpha that multiplies down the widget tree, and a
+// depth that orders it within its panel.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/component.h"
+#include "engine/matrix4x4.h"
+#include "engine/platform.h"
+#include "engine/ref.h"
+#include "engine/texture2d.h"
+#include "engine/vector2.h"
+#include "engine/vector3.h"
+#include "ui/ui_geometry.h"
+
+namespace ui {
+
+class UIPanel;
+
+class UIWidget : public engine::Component {
+ public:
+  enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+  using OnPostFillCallback =
+      std::function<void(UIWidget* widget, int bufferOffset, std::vector<engine::Vector3>& verts,
+                         std::vector<engine::Vector2>& uvs, std::vector<engine::Color>& cols)>;
+
+  UIWidget();
+  ~UIWidget() override;
+
+  Pivot pivot() const { return mPivot; }
+  void SetPivot(Pivot pivot);
+  // (0, 0) for bottom-left up to (1, 1) for top-right.
+  engine::Vector2 pivotOffset() const { return PivotOffset(mPivot); }
+  static engine::Vector2 PivotOffset(Pivot pivot);
+
+  int width() const { return mWidth; }
+  int height() const { return mHeight; }
+  void SetWidth(int width) { SetDimensions(width, mHeight); }
+  void SetHeight(int height) { SetDimensions(mWidth, height); }
+  void SetDimensions(int width, int height);
+  engine::Vector2 localSize() const {
+    return {static_cast<float>(mWidth), static_cast<float>(mHeight)};
+  }
+
+  const engine::Color& color() const { return mColor; }
+  void SetColor(const engine::Color& color);
+  float alpha() const { return mColor.a; }
+  void SetAlpha(float alpha);
+  // alpha times the alpha of every widget above this one up to its panel (the panels' alpha
+  // tints their batches on top of that).
+  float CalculateFinalAlpha() const;
+  float finalAlpha() const { return mFinalAlpha; }
+
+  int depth() const { return mDepth; }
+  void SetDepth(int depth);
+
+  // Edges (left, bottom, right, top) of the drawn rectangle in local units.
+  virtual Vector4 drawingDimensions() const;
+  // Edges of the widget's rectangle (the same for plain widgets).
+  Vector4 localCorners() const;
+  // The colour handed to fills: colour with the final alpha.
+  engine::Color drawingColor() const;
+
+  virtual std::shared_ptr<engine::Texture2D> mainTexture() const { return nullptr; }
+  // Appends this widget's quads in local units. The base draws nothing (a widget can be a
+  // plain container that sizes a collider or carries alpha).
+  virtual void OnFill(UIGeometry& geometry);
+
+  // Asks the panel to fill this widget again before it next draws.
+  void MarkAsChanged();
+  bool isChanged() const { return mChanged; }
+
+  UIPanel* panel() const { return mPanel; }
+  // Finds the panel again (after a change of parent).
+  void CreatePanel();
+
+  // A box collider on the object follows the widget's rectangle when set.
+  bool autoResizeBoxCollider = false;
+  void ResizeCollider();
+
+  OnPostFillCallback onPostFill;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  // Told whenever the widget is marked as changed.
+  virtual void OnChanged() {}
+  // Asked once a frame when SetRefillCheck(true) was called: true when something outside the widget
+  // (a font texture) makes its geometry stale.
+  virtual bool NeedsRefill() const { return false; }
+  void SetRefillCheck(bool check) { mRefillCheck = check; }
+  // Sizes the widget to its content from inside a fill, without asking for another fill.
+  void ResizeToContent(int width, int height);
+
+ private:
+  friend class UIPanel;
+
+  enum class GeometryChange { None, Moved, Refilled };
+
+  // Called by the panel once a frame. panelMoved says the panel's own transform changed
+  // since the last call.
+  GeometryChange UpdateGeometry(const engine::Matrix4x4& worldToPanel, bool panelMoved,
+                                std::int64_t frame);
+  void AttachToPanel(UIPanel* panel);
+  // The objects from this one's parent up to the nearest widget or panel are remembered and
+  // checked by pointer every frame, so a change of parent anywhere between is noticed
+  // without searching components.
+  bool HierarchyChanged() const;
+  // The widget or panel that ended the chain was removed from its object.
+  bool ChainEndIsGone() const;
+  void ResolveHierarchy();
+  // Revalidates the chain when it (or any widget's panel anywhere) changed since the last
+  // look; true when the panel should be checked again.
+  bool NeedsPanelCheck();
+  // The panel this widget should belong to now.
+  UIPanel* ExpectedPanel() const;
+  float FinalAlphaForFrame(std::int64_t frame);
+  // Enabled widgets outside every panel: they look for one again once their parents change
+  // (checked once a frame by the panels, so quiet widgets cost nothing per frame).
+  static std::vector<UIWidget*> sOrphans;
+  static void AdoptOrphans();
+
+  // Read for every widget every frame: kept together so a quiet widget costs one cache line
+  // (and one of its transform).
+  engine::Transform* mTransform = nullptr;
+  UIPanel* mPanel = nullptr;
+  engine::Color mColor{1, 1, 1, 1};
+  float mFinalAlpha = -1;
+  std::uint64_t mCheckedEpoch = 0;
+  bool mChanged = true;
+  bool mHasMatrix = false;
+  bool mChainResolved = false;
+  bool mHasParentWidget = false;
+  bool mRefillCheck = false;
+
+  Pivot mPivot = Pivot::Center;
+  int mWidth = 100;
+  int mHeight = 100;
+  int mDepth = 0;
+
+  std::vector<engine::GameObject*> mChain;
+  bool mChainReachesRoot = false;
+  engine::Ref<UIWidget> mParentWidget;
+  engine::Ref<UIPanel> mChainPanel;
+  // Grows whenever any widget finds new parents or changes panel.
+  static std::uint64_t sHierarchyEpoch;
+  std::int64_t mAlphaFrame = -1;
+  float mFrameAlpha = 1;
+
+  // Filled geometry in local units, and its positions in the panel's units.
+  UIGeometry mLocal;
+  std::shared_ptr<engine::Texture2D> mFillTexture;
+  std::vector<engine::Vector3> mPanelVerts;
+  // mPanelVerts without the translation, so a widget that only moves is shifted, not
+  // transformed again.
+  std::vector<engine::Vector3> mLinearVerts;
+  engine::Matrix4x4 mLastWorld;
+  engine::Matrix4x4 mLastRelative;
+  int mRegistrationOrder = 0;
+  // Where the panel last put this widget's vertices (-1: not drawn).
+  int mBatchIndex = -1;
+  int mBatchOffset = 0;
+  int mBatchCount = 0;
+  bool mMovedOnly = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,214 @@
+// A save that fails at any step (a full disk, an I/O error, a read-only folder) keeps the old
+// value whole, says so once, and lets the game go on.
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "storage/store_file_system.h"
+#include "storage/store_fixture.h"
+#include "storage/utility.h"
+
+namespace quillmap::testing {
+namespace {
+
+using engine::LogLevel;
+
+enum class Step { Open, Write, Flush, Sync, Close, Rename, SyncFolder, Remove, Read };
+
+const char* StepName(Step step) {
+  switch (step) {
+    case Step::Open: return "Open";
+    case Step::Write: return "Write";
+    case Step::Flush: return "Flush";
+    case Step::Sync: return "Sync";
+    case Step::Close: return "Close";
+    case Step::Rename: return "Rename";
+    case Step::SyncFolder: return "SyncFolder";
+    case Step::Remove: return "Remove";
+    case Step::Read: return "Read";
+  }
+  return "?";
+}
+
+// The real file system with one chosen step failing. A failing write still puts half of the
+// bytes on the disk first, as a disk that fills up midway does.
+class FailingFileSystem : public StoreFileSystem {
+ public:
+  Step failing = Step::Open;
+  int error = 0;  // 0: nothing fails
+
+  int OpenForWriting(const std::string& path, std::unique_ptr<StoreFile>& file) override {
+    if (Fails(Step::Open)) return error;
+    std::unique_ptr<StoreFile> real;
+    const int result = real_.OpenForWriting(path, real);
+    if (result == 0) file = std::make_unique<File>(*this, std::move(real));
+    return result;
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    return Fails(Step::Rename) ? error : real_.Rename(from, to);
+  }
+  int SyncFolder(const std::string& folder) override {
+    return Fails(Step::SyncFolder) ? error : real_.SyncFolder(folder);
+  }
+  int Read(const std::string& path, std::vector<std::uint8_t>& bytes) override {
+    return Fails(Step::Read) ? error : real_.Read(path, bytes);
+  }
+  int Remove(const std::string& path) override {
+    return Fails(Step::Remove) ? error : real_.Remove(path);
+  }
+  int List(const std::string& folder, std::vector<std::string>& names) override {
+    return real_.List(folder, names);
+  }
+  int CreateFolder(const std::string& folder) override { return real_.CreateFolder(folder); }
+
+  bool Fails(Step step) const { return error != 0 && failing == step; }
+
+ private:
+  class File : public StoreFile {
+   public:
+    File(FailingFileSystem& owner, std::unique_ptr<StoreFile> real)
+        : owner_(owner), real_(std::move(real)) {}
+    int Write(std::span<const std::uint8_t> bytes) override {
+      if (!owner_.Fails(Step::Write)) return real_->Write(bytes);
+      real_->Write(bytes.first(bytes.size() / 2));
+      return owner_.error;
+    }
+    int Flush() override { return owner_.Fails(Step::Flush) ? owner_.error : real_->Flush(); }
+    int Sync() override { return owner_.Fails(Step::Sync) ? owner_.error : real_->Sync(); }
+    int Close() override {
+      const int result = real_->Close();
+      return owner_.Fails(Step::Close) ? owner_.error : result;
+    }
+
+   private:
+    FailingFileSystem& owner_;
+    std::unique_ptr<StoreFile> real_;
+  };
+
+  PosixStoreFileSystem real_;
+};
+
+struct FaultCase {
+  Step step;
+  int error;
+};
+
+class StoreSaveFault : public StoreTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    Utility::SetFileSystem(&files_);
+  }
+  FailingFileSystem files_;
+};
+
+TEST_P(StoreSaveFault, OldValueStaysAndOneErrorIsLogged) {
+  const auto [step, error] = GetParam();
+  ASSERT_TRUE(Utility::saveList<std::int32_t>("unlock_level_data", {0, 1}));
+  files_.failing = step;
+  files_.error = error;
+
+  engine::Log::Capture capture;
+  EXPECT_FALSE(Utility::saveList<std::int32_t>("unlock_level_data", {0, 1, 2}));
+  EXPECT_EQ(Raw("unlock_level_data"), "0,1,");
+  EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"unlock_level_data"})
+      << "the temporary is cleaned up";
+  EXPECT_EQ(CountLog(capture, LogLevel::Error), 1);
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, std::generic_category().message(error)), 1);
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, "unlock_level_data"), 1);
+
+  // The disk stays full: the game goes on saving after every change, the log does not fill up.
+  EXPECT_FALSE(Utility::saveList<std::int32_t>("unlock_level_data", {0, 1, 2}));
+  EXPECT_EQ(CountLog(capture, LogLevel::Error), 1);
+  // Another key has its own say.
+  EXPECT_FALSE(Utility::saveValue("current_level_data", 2));
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, "current_level_data"), 1);
+  EXPECT_EQ(Utility::loadList<std::int32_t>("unlock_level_data"), (std::vector{0, 1}));
+
+  // Room again: the save goes through, and a later failure is reported anew.
+  files_.error = 0;
+  EXPECT_TRUE(Utility::saveList<std::int32_t>("unlock_level_data", {0, 1, 2}));
+  EXPECT_EQ(Raw("unlock_level_data"), "0,1,2,");
+  files_.error = error;
+  EXPECT_FALSE(Utility::saveList<std::int32_t>("unlock_level_data", {0}));
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, "unlock_level_data"), 2);
+  EXPECT_EQ(Raw("unlock_level_data"), "0,1,2,");
+}
+
+std::string FaultName(const ::testing::TestParamInfo<FaultCase>& info) {
+  return std::string(StepName(info.param.step)) + "_" + std::to_string(info.param.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StoreSaveFault,
+    ::testing::Values(FaultCase{Step::Open, EROFS}, FaultCase{Step::Open, ENOSPC},
+                      FaultCase{Step::Open, EACCES}, FaultCase{Step::Write, ENOSPC},
+                      FaultCase{Step::Write, EIO}, FaultCase{Step::Flush, ENOSPC},
+                      FaultCase{Step::Sync, EIO}, FaultCase{Step::Sync, ENOSPC},
+                      FaultCase{Step::Close, EIO}, FaultCase{Step::Rename, EROFS},
+                      FaultCase{Step::Rename, EIO}),
+    FaultName);
+
+TEST_F(StoreTest, FailedFolderSyncIsReportedThoughTheValueIsInPlace) {
+  FailingFileSystem files;
+  Utility::SetFileSystem(&files);
+  ASSERT_TRUE(Utility::saveValue("current_level_data", 1));
+  files.failing = Step::SyncFolder;
+  files.error = EIO;
+
+  engine::Log::Capture capture;
+  EXPECT_FALSE(Utility::saveValue("current_level_data", 2));
+  EXPECT_EQ(Raw("current_level_data"), "2") << "the rename had happened";
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, "current_level_data"), 1);
+  EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"current_level_data"});
+}
+
+TEST_F(StoreTest, FailedDeleteIsNotReportedAsSuccess) {
+  FailingFileSystem files;
+  Utility::SetFileSystem(&files);
+  ASSERT_TRUE(Utility::saveValue("review_Write", true));
+  files.failing = Step::Remove;
+  files.error = EROFS;
+
+  engine::Log::Capture capture;
+  EXPECT_FALSE(Utility::resetSavedData("review_Write"));
+  EXPECT_EQ(Raw("review_Write"), "True");
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, "review_Write"), 1);
+}
+
+TEST_F(StoreTest, FailedReadGivesNoValueAndAnError) {
+  FailingFileSystem files;
+  Utility::SetFileSystem(&files);
+  ASSERT_TRUE(Utility::saveValue("option_sfx_on_off", true));
+  files.failing = Step::Read;
+  files.error = EIO;
+
+  engine::Log::Capture capture;
+  EXPECT_FALSE(Utility::isValueStored("option_sfx_on_off"));
+  EXPECT_FALSE(Utility::loadValue<bool>("option_sfx_on_off"));
+  EXPECT_TRUE(Utility::loadList<std::int32_t>("option_sfx_on_off").empty());
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, std::strerror(EIO)), 3);
+}
+
+TEST_F(StoreTest, AFolderWhereTheFileShouldBeIsAnErrorNotACrash) {
+  std::filesystem::create_directory(File("language"));
+  engine::Log::Capture capture;
+  EXPECT_EQ(Utility::loadString("language"), std::nullopt);
+  EXPECT_FALSE(Utility::saveValue("language", "English"));
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, "language"), 2);
+  EXPECT_TRUE(std::filesystem::is_directory(File("language")));
+}
+
+TEST_F(StoreTest, NoFolderAtAllFailsQuietlyForTheCaller) {
+  Utility::SetDataFolder("");
+  // With no engine running and no folder set there is nowhere to keep anything.
+  engine::Log::Capture capture;
+  EXPECT_FALSE(Utility::saveValue("key", 1));
+  EXPECT_FALSE(Utility::isValueStored("key"));
+  EXPECT_GE(CountLog(capture, LogLevel::Error), 2);
+}
+
+}  // namespace
+}  // namespace quillmap::testing

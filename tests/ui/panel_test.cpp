@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "ui_test_scene.h"
+
+namespace {
+
+std::vector<const engine::RecordedDrawCall*> Draws(uitest::UiScene& ui) {
+  return ui.harness.windowDrawCalls();
+}
+
+TEST(PanelTest, DrawsByDepthAndBatchesNeighboursThatShareATexture) {
+  uitest::UiScene ui;
+  auto otherAtlas = uitest::FixtureAtlas();
+  ui::UISprite* top = ui.Sprite(nullptr, "dot", 10, 10, 2, {100, 0, 0});
+  ui::UISprite* bottom = ui.Sprite(nullptr, "dot", 10, 10, 0, {-100, 0, 0});
+  bottom->SetAtlas(otherAtlas);
+  ui.Sprite(nullptr, "dot", 10, 10, 1, {0, 0, 0});
+  ui.harness.Step();
+  const auto& calls = ui.panel->drawCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].texture, otherAtlas->texture());
+  EXPECT_EQ(calls[1].texture, ui.atlas->texture());
+  EXPECT_EQ(calls[1].widgetCount, 2);
+  // Depth 1 (at x 0) before depth 2 (at x 100) within the shared batch.
+  EXPECT_FLOAT_EQ(calls[1].verts[0].x, -5);
+  EXPECT_FLOAT_EQ(calls[1].verts[4].x, 95);
+
+  auto draws = Draws(ui);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0]->vertexCount(), 4);
+  EXPECT_EQ(draws[1]->vertexCount(), 8);
+  EXPECT_NE(draws[0]->texture, draws[1]->texture);
+  // The window pixel of UI point (-100, 0) is (540, 400).
+  EXPECT_FLOAT_EQ(draws[0]->vertices[0].x, 535);
+  EXPECT_FLOAT_EQ(draws[0]->vertices[0].y, 395);
+
+  // Raising the bottom sprite above the others puts its batch last.
+  bottom->SetDepth(5);
+  ui.harness.Step();
+  draws = Draws(ui);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0]->vertexCount(), 8);
+  EXPECT_EQ(top->depth(), 2);
+}
+
+TEST(PanelTest, PanelsDrawInDepthOrderWhateverTheirCreation) {
+  uitest::UiScene ui;
+  ui.Sprite(nullptr, "dot", 10, 10, 0, {0, 0, 0});
+  auto* front = ui.Child(ui.root, "Front")->AddComponent<ui::UIPanel>();
+  ui.panel->SetDepth(3);
+  front->SetDepth(1);
+  ui.Sprite(front->gameObject(), "dot", 20, 20, 9, {0, 0, 0});
+  ui.harness.Step();
+  auto draws = Draws(ui);
+  ASSERT_EQ(draws.size(), 1u);  // one texture, no clip: the two panels' batches join
+  ASSERT_EQ(draws[0]->vertexCount(), 8);
+  EXPECT_FLOAT_EQ(draws[0]->vertices[0].x, 630);  // the 20-unit sprite of the depth-1 panel
+  EXPECT_FLOAT_EQ(draws[0]->vertices[4].x, 635);
+}
+
+TEST(PanelTest, AlphaMultipliesDownTheTree) {
+  uitest::UiScene ui;
+  ui::UISprite* parent = ui.Sprite(nullptr, "dot", 10, 10, 0);
+  parent->SetAlpha(0.5f);
+  ui::UISprite* child = ui.Sprite(parent->gameObject(), "dot", 10, 10, 1, {50, 0, 0});
+  child->SetAlpha(0.5f);
+  ui.panel->SetAlpha(0.5f);
+  ui.harness.Step();
+  auto draws = Draws(ui);
+  ASSERT_EQ(draws.size(), 1u);
+  ASSERT_EQ(draws[0]->vertexCount(), 8);
+  EXPECT_FLOAT_EQ(draws[0]->vertices[0].a, 0.25f);   // widget 0.5 x panel 0.5
+  EXPECT_FLOAT_EQ(draws[0]->vertices[4].a, 0.125f);  // x its parent widget's 0.5
+
+  // Fading the panel refills no widget: its batches are tinted.
+  ui.panel->SetAlpha(1);
+  ui.harness.Step();
+  EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 0);
+  EXPECT_FLOAT_EQ(Draws(ui)[0]->vertices[4].a, 0.25f);
+
+  ui.panel->SetAlpha(0);
+  ui.harness.Step();
+  EXPECT_TRUE(Draws(ui).empty());
+}
+
+TEST(PanelTest, ClippingSetsTheScissorCullsAndSplitsBatches) {
+  uitest::UiScene ui;
+  ui.panel->SetClipping(ui::UIPanel::Clipping::SoftClip);
+  ui.panel->SetBaseClipRegion({0, 0, 200, 100});
+  ui.Sprite(nullptr, "dot", 20, 20, 0, {0, 0, 0});
+  ui.Sprite(nullptr, "dot", 20, 20, 1, {500, 0, 0});  // outside the region: culled
+  auto* free = ui.Child(ui.root, "Unclipped")->AddComponent<ui::UIPanel>();
+  free->SetDepth(1);
+  ui.Sprite(free->gameObject(), "dot", 20, 20, 0, {300, 0, 0});
+  ui.harness.Step();
+  auto draws = Draws(ui);
+  ASSERT_EQ(draws.size(), 2u);  // same texture, but one clipped and one not
+  ASSERT_TRUE(draws[0]->clip.has_value());
+  EXPECT_EQ(draws[0]->clip->x, 540);
+  EXPECT_EQ(draws[0]->clip->y, 350);
+  EXPECT_EQ(draws[0]->clip->width, 200);
+  EXPECT_EQ(draws[0]->clip->height, 100);
+  EXPECT_EQ(draws[0]->vertexCount(), 4);
+  EXPECT_FALSE(draws[1]->clip.has_value());
+
+  // The clip offset moves the window over the content.
+  ui.panel->SetClipOffset({500, 0});
+  ui.harness.Step();
+  draws = Draws(ui);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0]->clip->x, 1040);
+  EXPECT_FLOAT_EQ(draws[0]->vertices[0].x, 640 + 490);
+}
+
+TEST(PanelTest, KeepsItsBatchesUntilAWidgetChanges) {
+  uitest::UiScene ui;
+  std::vector<ui::UISprite*> sprites;
+  for (int i = 0; i < 5; ++i)
+    sprites.push_back(ui.Sprite(nullptr, "dot", 10, 10, i, {i * 20.0f, 0, 0}));
+  ui.harness.Step();
+  EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 5);
+  ui.harness.Step();
+  EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 0);
+
+  sprites[2]->transform()->SetLocalPosition({40, 30, 0});
+  ui.harness.Step();
+  EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 1);
+  EXPECT_FLOAT_EQ(Draws(ui)[0]->vertices[8].y, 400 + 25);
+
+  // Moving the panel itself moves everything without refilling anything.
+  ui.panel->transform()->SetLocalPosition({0, -100, 0});
+  ui.harness.Step();
+  EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 0);
+  EXPECT_FLOAT_EQ(Draws(ui)[0]->vertices[8].y, 400 + 25 - 100);
+
+  // A widget switched off leaves the batch; back on, it returns.
+  sprites[0]->gameObject()->SetActive(false);
+  ui.harness.Step();
+  EXPECT_EQ(Draws(ui)[0]->vertexCount(), 16);
+  sprites[0]->gameObject()->SetActive(true);
+  ui.harness.Step();
+  EXPECT_EQ(Draws(ui)[0]->vertexCount(), 20);
+}
+
+TEST(PanelTest, AWidgetMovedUnderAnotherPanelIsDrawnByIt) {
+  uitest::UiScene ui;
+  auto* clipped = ui.Child(ui.root, "Clipped")->AddComponent<ui::UIPanel>();
+  clipped->SetClipping(ui::UIPanel::Clipping::SoftClip);
+  clipped->SetBaseClipRegion({0, 0, 100, 100});
+  engine::GameObject* group = ui.Child(ui.panel->gameObject(), "Group");
+  ui::UISprite* sprite = ui.Sprite(group, "dot", 10, 10);
+  ui.harness.Step();
+  EXPECT_EQ(sprite->panel(), ui.panel);
+
+  // The group's parent changes: the sprite below it follows to the clipping panel.
+  group->SetParent(clipped->gameObject(), false);
+  ui.harness.Step(2);
+  EXPECT_EQ(sprite->panel(), clipped);
+  EXPECT_TRUE(ui.panel->drawCalls().empty());
+  auto draws = ui.harness.windowDrawCalls();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_TRUE(draws[0]->clip.has_value());
+
+  // Out from under every panel it draws nowhere, and comes back when put under one again.
+  group->SetParent(nullptr, false);
+  ui.harness.Step(2);
+  EXPECT_EQ(sprite->panel(), nullptr);
+  EXPECT_TRUE(ui.harness.windowDrawCalls().empty());
+  group->SetParent(ui.panel->gameObject(), false);
+  ui.harness.Step(2);
+  EXPECT_EQ(sprite->panel(), ui.panel);
+  EXPECT_EQ(ui.harness.windowDrawCalls().size(), 1u);
+}
+
+}  // namespace
