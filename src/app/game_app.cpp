@@ -6,6 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/play_mode.h"
+#include "app/state_dump.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -62,6 +64,10 @@ bool GameApp::ReadScript(std::ostream& messages) {
 }
 
 bool GameApp::ChooseScene(std::ostream& messages) {
+  if (!options_.playNation.empty()) {
+    sceneName_ = kPlaySceneName;
+    return true;
+  }
   if (scenes_.empty()) {
     messages << kProgram << "no scene to open\n";
     return false;
@@ -120,12 +126,19 @@ int GameApp::Run(std::ostream& messages) {
   {
     engine::Engine engine(platform_, engineOptions);
     for (const SceneEntry& entry : scenes_) entry.registerScene(engine);
+    if (!options_.playNation.empty()) {
+      RegisterPlayScene(engine, PlayRequest{options_.playNation, options_.playLevel});
+    }
     if (!engine.LoadSceneNow(sceneName_)) {
       messages << kProgram << "the scene " << sceneName_ << " could not be built\n";
       exitCode = kExitFailure;
     } else {
       RunFrames(engine, shots);
       exitCode = ReportScreenshots(shots, messages);
+      if (!options_.dumpStatePath.empty() && !WriteStateDump(engine, Absolute(options_.dumpStatePath), error)) {
+        messages << kProgram << "could not write the state dump " << options_.dumpStatePath << ": " << error << "\n";
+        exitCode = kExitFailure;
+      }
     }
   }
   platform_.Shutdown();

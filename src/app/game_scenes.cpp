@@ -1,5 +1,6 @@
 #include "app/game_scenes.h"
 
+#include "scenes/game_world_scene.h"
 #include "scenes/showcase_scene.h"
 
 namespace app {
@@ -8,6 +9,7 @@ std::vector<SceneEntry> GameScenes() {
   // The showcase leads until the game's own scene takes its place at the front.
   return {
       {scenes::kShowcaseSceneName, scenes::RegisterShowcaseScene},
+      {scenes::kGameWorldSceneName, [](engine::Engine& engine) { scenes::RegisterGameWorldScene(engine); }},
   };
 }
 

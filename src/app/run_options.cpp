@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/play_mode.h"
+
 namespace app {
 namespace {
 
@@ -110,6 +112,16 @@ ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args) {
   cli.add_option("--assets", options.assetsDir, "The game's assets folder")->type_name("DIR");
   cli.add_option("--scene", options.sceneName, "Scene to open (default: the first one)")
       ->type_name("NAME");
+  cli.add_option("--play", options.playNation,
+                 "Open the game straight on that nation's board (its key, e.g. Chile)")
+      ->type_name("NATION");
+  std::string level;
+  CLI::Option* levelOption =
+      cli.add_option("--level", level, "Level of the --play board: easy, hard or crazy (default: the saved one)")
+          ->type_name("LEVEL");
+  cli.add_option("--dump-state", options.dumpStatePath,
+                 "Write the game's state as JSON to FILE when the run ends")
+      ->type_name("FILE");
   std::string window;
   cli.add_option("--window", window, "Window size (default 1280x800)")->type_name("WxH");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
@@ -163,6 +175,22 @@ ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args) {
       return parsed;
     }
     options.screenshots.push_back(std::move(*request));
+  }
+  if (levelOption->count() > 0) {
+    error = options.playNation.empty() ? "--level " + level + ": only a --play board has a level"
+                                       : LevelNameError(level);
+    if (!error.empty()) {
+      parsed.exitCode = kExitBadUsage;
+      parsed.message = error;
+      return parsed;
+    }
+    options.playLevel = ParseLevelName(level);
+  }
+  if (!options.playNation.empty() && !options.sceneName.empty() && options.sceneName != kPlaySceneName) {
+    parsed.exitCode = kExitBadUsage;
+    parsed.message = "--play opens " + std::string(kPlaySceneName) + "; it cannot go with --scene " +
+                     options.sceneName;
+    return parsed;
   }
   if (!window.empty() &&
       !ParseWindowSize(window, options.windowWidth, options.windowHeight, error)) {

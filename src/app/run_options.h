@@ -26,6 +26,12 @@ struct RunOptions {
   std::string dataDir;                         // empty: the usual per-user folders
   std::string assetsDir;  // empty: found next to the program (see FindAssetsDir)
   std::string sceneName;  // empty: the first registered scene
+  // --play NationKey: "Game_World" straight on that nation's board (see play_mode.h), at
+  // --level (an ELevel value; none: the saved level). --dump-state FILE: the game's state as
+  // JSON when the run ends (see state_dump.h).
+  std::string playNation;
+  std::optional<int> playLevel;
+  std::string dumpStatePath;
   int windowWidth = 1280;
   int windowHeight = 800;
   bool fullscreen = false;

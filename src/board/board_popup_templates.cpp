@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "animation/auto_destory_effect.h"
 #include "animation/star_collect_effect.h"
@@ -20,6 +21,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/template.h"
+#include "engine/texture2d.h"
 #include "engine/transform.h"
 #include "screens/back_key.h"
 #include "ui/event_delegate.h"
@@ -30,6 +32,7 @@
 #include "ui/ui_panel.h"
 #include "ui/ui_root.h"
 #include "ui/ui_sprite.h"
+#include "ui/ui_texture.h"
 
 namespace quillmap {
 
@@ -39,7 +42,9 @@ engine::Vector3 PopupScreenFit::ScreenSize() const {
   float height = ui::UIRoot::kCameraViewHeight;
   float aspect = 1.6f;
   if (const auto* root = gameObject()->GetComponentInParent<ui::UIRoot>()) {
-    height = static_cast<float>(root->activeHeight());
+    // The root's scale says how many of its units the UI camera's 800 world units hold.
+    const float rootScale = root->transform()->lossyScale().y;
+    height = rootScale > 0 ? ui::UIRoot::kCameraViewHeight / rootScale : static_cast<float>(root->activeHeight());
     aspect = root->aspect();
   } else if (engine() != nullptr && engine()->screen().height() > 0) {
     aspect = static_cast<float>(engine()->screen().width()) / static_cast<float>(engine()->screen().height());
@@ -54,11 +59,14 @@ void PopupScreenFit::Fit() {
     scale = std::min({1.0f, (screen.x - 2 * kMargin) / designWidth, (screen.y - 2 * kMargin) / designHeight});
     scale = std::max(scale, 0.1f);
   }
-  if (transform()->localScale().x != scale) transform()->SetLocalScale({scale, scale, scale});
+  engine::Transform* scaled = content ? content->transform() : transform();
+  if (scaled != transform() && transform()->localScale().x != 1) transform()->SetLocalScale(engine::Vector3::one);
+  if (scaled->localScale().x != scale) scaled->SetLocalScale({scale, scale, scale});
   ui::UIWidget* dim = dimmer.get();
   if (dim == nullptr) return;
-  const int width = static_cast<int>(std::ceil(screen.x / scale)) + 4;
-  const int height = static_cast<int>(std::ceil(screen.y / scale)) + 4;
+  const float dimScale = content ? 1.0f : scale;
+  const int width = static_cast<int>(std::ceil(screen.x / dimScale)) + 4;
+  const int height = static_cast<int>(std::ceil(screen.y / dimScale)) + 4;
   if (dim->width() != width || dim->height() != height) dim->SetDimensions(width, height);
 }
 
@@ -112,7 +120,7 @@ engine::GameObject* PopupLook::Root(engine::Scene& scene, engine::GameObject* pa
   root->SetActive(false);
   root->SetLayer(parent != nullptr ? parent->layer() : engine::LayerMask::NameToLayer("UI"));
   root->AddComponent<ui::UIPanel>()->SetDepth(kPanelDepth);
-  ui::UISprite* dim = Sprite(root, "Dim", "ui_white", 1, 1, kDimDepth);
+  ui::UITexture* dim = Plain(root, "Dim", 1, 1, kDimDepth);
   dim->SetColor(engine::Color{0, 0, 0, kDimAlpha});
   // Swallows every touch on the screen while the popup is up.
   ui::NGUITools::AddWidgetCollider(dim->gameObject());
@@ -120,13 +128,14 @@ engine::GameObject* PopupLook::Root(engine::Scene& scene, engine::GameObject* pa
   fit->designWidth = designWidth;
   fit->designHeight = designHeight;
   fit->dimmer = dim;
+  // Sized before the panel first sees it, so its first frame is already right.
+  fit->Fit();
   return root;
 }
 
 void PopupLook::Finish(engine::GameObject* root) {
   if (root == nullptr) return;
   root->SetActive(true);
-  if (auto* fit = root->GetComponent<PopupScreenFit>()) fit->Fit();
 }
 
 ui::UISprite* PopupLook::Sprite(engine::GameObject* parent, const std::string& name, const std::string& sprite,
@@ -141,12 +150,33 @@ ui::UISprite* PopupLook::Sprite(engine::GameObject* parent, const std::string& n
   return widget;
 }
 
+// A plain white rectangle of its own small texture: stretched over the whole screen it stays
+// one flat colour, which an atlas sprite magnified that far does not promise.
+ui::UITexture* PopupLook::Plain(engine::GameObject* parent, const std::string& name, int width, int height,
+                                int depth) {
+  engine::GameObject* object = ui::NGUITools::AddChild(parent, name);
+  auto* widget = object->AddComponent<ui::UITexture>();
+  std::shared_ptr<engine::Texture2D> white = engine::Texture2D::Create(4, 4);
+  white->SetPixels(std::vector<engine::Color>(16, engine::Color{1, 1, 1, 1}));
+  white->filterMode = engine::TextureFilter::Nearest;
+  white->Apply();
+  widget->SetMainTexture(white);
+  widget->SetDimensions(width, height);
+  widget->SetDepth(depth);
+  return widget;
+}
+
 engine::GameObject* PopupLook::Frame(engine::GameObject* parent, int width, int height) {
   engine::GameObject* frame = ui::NGUITools::AddChild(parent, "Frame");
   ui::UISprite* shadow = Sprite(frame, "Shadow", "ui_shadow", width + 40, height + 40, kShadowDepth, {0, -8, 0});
   shadow->SetType(ui::UISprite::Type::Sliced);
+  shadow->fillCenter = false;  // under the paper anyway
   ui::UISprite* paper = Sprite(frame, "Paper", "ui_popup_frame", width, height, kFrameDepth);
   paper->SetType(ui::UISprite::Type::Sliced);
+  if (auto* fit = parent->GetComponent<PopupScreenFit>()) {
+    fit->content = frame;
+    fit->Fit();
+  }
   return frame;
 }
 

@@ -25,6 +25,7 @@ namespace ui {
 class UIAtlas;
 class UILabel;
 class UISprite;
+class UITexture;
 class UIWidget;
 }  // namespace ui
 
@@ -42,9 +43,9 @@ struct BoardPopupTemplateNames {
 
 void RegisterBoardPopupTemplates(engine::Scene& scene);
 
-// Keeps a popup centred and inside the screen: scales the popup's object down when its design
+// Keeps a popup centred and inside the screen: scales the popup's frame down when its design
 // size does not fit the screen (portrait phones), and stretches the dimmer over the whole
-// screen whatever the scale.
+// screen.
 class PopupScreenFit : public engine::Component {
  public:
   static constexpr float kMargin = 16;
@@ -53,6 +54,8 @@ class PopupScreenFit : public engine::Component {
   float designWidth = 0;
   float designHeight = 0;
   engine::Ref<ui::UIWidget> dimmer;
+  // What is scaled: the frame (the popup's own object when unset).
+  engine::Ref<engine::GameObject> content;
 
   void Start() override { Fit(); }
   void Update() override { Fit(); }
@@ -83,6 +86,8 @@ class PopupLook {
   static ui::UISprite* Sprite(engine::GameObject* parent, const std::string& name, const std::string& sprite,
                               int width, int height, int depth, const engine::Vector3& position = {});
   // A label; with a key it follows the language.
+  static ui::UITexture* Plain(engine::GameObject* parent, const std::string& name, int width, int height,
+                              int depth);
   static ui::UILabel* Label(engine::GameObject* parent, const std::string& name, const std::string& key,
                             int fontSize, int width, int depth, const engine::Vector3& position = {});
   // A sliced button of one of the atlas's colours (green, yellow, red, blue, gray, paper) with

@@ -46,14 +46,6 @@ void CustomMeshTile::Clear() {
   meshColorList.clear();
 }
 
-void CustomMeshTile::Reserve(int quadCount) {
-  const auto quads = static_cast<std::size_t>(quadCount > 0 ? quadCount : 0);
-  vertexList.reserve(quads * 4);
-  uvList.reserve(quads * 4);
-  meshColorList.reserve(quads * 4);
-  triangleList.reserve(quads * 6);
-}
-
 CustomMeshTile::SpriteUV CustomMeshTile::ComputeUV(const ui::UISpriteData& sprite) const {
   const auto textureWidth = static_cast<float>(atlas->textureWidth());
   const auto textureHeight = static_cast<float>(atlas->textureHeight());
@@ -67,6 +59,11 @@ CustomMeshTile::SpriteUV CustomMeshTile::ComputeUV(const ui::UISpriteData& sprit
   const float u = uvMagicNumber;
   return SpriteUV{{(rx + u) / textureWidth, (ry + u) / textureHeight},
                   {(rx + rw - u) / textureWidth, (ry + rh - u) / textureHeight}};
+}
+
+const CustomMeshTile::SpriteUV& CustomMeshTile::UnknownSpriteUV() {
+  unknownSprite_ = MissingUV();
+  return unknownSprite_;
 }
 
 CustomMeshTile::SpriteUV CustomMeshTile::FallbackUV() const {
@@ -119,6 +116,39 @@ int CustomMeshTile::SpriteId(const std::string& spriteName) {
 void CustomMeshTile::AddBackgroundMesh(float cols, float rows, const std::string& spriteName,
                                        const engine::Color& meshColor) {
   AddBackgroundMesh(cols, rows, SpriteId(spriteName), meshColor);
+}
+
+void CustomMeshTile::AddBackgroundMesh(float cols, float rows, int spriteId,
+                                       const engine::Color& meshColor) {
+  const auto quads = static_cast<int>(vertexList.size() / 4);
+  ResizeQuads(quads + 1);
+  QuadWriter quad(*this, static_cast<std::size_t>(quads), 1);
+  quad.Add(cols, rows, spriteId, meshColor);
+}
+
+void CustomMeshTile::ResizeQuads(int quadCount) {
+  const auto quads = static_cast<std::size_t>(quadCount > 0 ? quadCount : 0);
+  vertexList.resize(quads * 4);
+  uvList.resize(quads * 4);
+  meshColorList.resize(quads * 4);
+  triangleList.resize(quads * 6);
+}
+
+CustomMeshTile::QuadWriter CustomMeshTile::BeginQuads(int quadCount) {
+  const bool empty =
+      vertexList.empty() && triangleList.empty() && uvList.empty() && meshColorList.empty();
+  if (empty && mesh_) {
+    // The mesh is about to be replaced by what we build; its storage already has the room.
+    vertexList.swap(mesh_->vertices);
+    triangleList.swap(mesh_->triangles);
+    uvList.swap(mesh_->uv);
+    meshColorList.swap(mesh_->colors);
+    mesh_->Clear();
+  }
+  const auto first = empty ? 0 : static_cast<int>(vertexList.size() / 4);
+  const int room = quadCount > 0 ? quadCount : 0;
+  ResizeQuads(first + room);
+  return QuadWriter(*this, static_cast<std::size_t>(first), static_cast<std::size_t>(room));
 }
 
 void CustomMeshTile::DrawMesh() {

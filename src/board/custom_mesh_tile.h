@@ -7,6 +7,8 @@
 // centred on the object's origin. The mesh is drawn by the MeshRenderer of the same object
 // (added when missing).
 
+#include <array>
+#include <cassert>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -57,39 +59,22 @@ class CustomMeshTile : public engine::Component {
   // atlas's first cell sprite tinted magenta (and said once), so the mesh stays whole.
   void AddBackgroundMesh(float cols, float rows, const std::string& spriteName,
                          const engine::Color& meshColor);
-  // The same with a sprite resolved once by SpriteId, for redraws of many quads. Ids stay valid
-  // until the atlas, its texture size or uvMagicNumber change.
-  // (Inline: a board redraw appends thousands of quads.)
-  void AddBackgroundMesh(float cols, float rows, int spriteId, const engine::Color& meshColor) {
-    const float w = width;
-    const float h = height;
-    const float m = vertexMagicNumber;
-    const float left = w * cols - w * maxCols * 0.5f - m;
-    const float right = (cols + 1) * w - w * maxCols * 0.5f + m;
-    const float bottom = h * rows - h * maxRows * 0.5f - m;
-    const float top = (rows + 1) * h - h * maxRows * 0.5f + m;
-    const bool known = spriteId >= 0 && static_cast<std::size_t>(spriteId) < sprites_.size();
-    const SpriteUV uv = known ? sprites_[static_cast<std::size_t>(spriteId)] : MissingUV();
-    const engine::Color color = uv.missing ? kMissingSpriteColor : meshColor;
-
-    vertexList.emplace_back(left, bottom, 0.0f);
-    vertexList.emplace_back(right, bottom, 0.0f);
-    vertexList.emplace_back(left, top, 0.0f);
-    vertexList.emplace_back(right, top, 0.0f);
-    uvList.emplace_back(uv.min.x, uv.min.y);
-    uvList.emplace_back(uv.max.x, uv.min.y);
-    uvList.emplace_back(uv.min.x, uv.max.y);
-    uvList.emplace_back(uv.max.x, uv.max.y);
-    for (int corner = 0; corner < 4; ++corner) meshColorList.push_back(color);
-    const int n = static_cast<int>(vertexList.size());
-    for (const int corner : {n - 4, n - 2, n - 3, n - 2, n - 1, n - 3}) triangleList.push_back(corner);
-  }
+  // The same with a sprite resolved once by SpriteId. Ids stay valid until the atlas, its
+  // texture size or uvMagicNumber change.
+  void AddBackgroundMesh(float cols, float rows, int spriteId, const engine::Color& meshColor);
   int SpriteId(const std::string& spriteName);
+
+  class QuadWriter;
+  // Room for up to quadCount quads after those in the lists, for a redraw of thousands: the
+  // writer fills them one after the other as AddBackgroundMesh would, and its Finish drops the
+  // room left over. Begun on empty lists (a redraw after Clear) it builds in the storage of the
+  // mesh last pushed, which holds the same number of quads on every redraw of a board, so
+  // nothing is allocated or cleared first; the mesh shows nothing until the next DrawMesh.
+  // Nothing else may change the lists until Finish.
+  QuadWriter BeginQuads(int quadCount);
   // Hands the lists over to the object's mesh. The lists are left empty, keeping the room of
   // the mesh they replaced, so the next build allocates nothing.
   void DrawMesh();
-  // Room for this many quads, so a redraw of a big board does not grow the lists piecemeal.
-  void Reserve(int quadCount);
 
   // Quads of the mesh as last pushed.
   int quadCount() const { return mesh_ ? mesh_->vertexCount() / 4 : 0; }
@@ -98,10 +83,15 @@ class CustomMeshTile : public engine::Component {
   static constexpr engine::Color kMissingSpriteColor{1, 0, 1, 1};
 
  private:
+  // A sprite's texture rectangle as the four corners of a quad, in the order of its vertices,
+  // ready to be copied as they stand.
   struct SpriteUV {
-    engine::Vector2 min;
-    engine::Vector2 max;
+    std::array<engine::Vector2, 4> corners{};
     bool missing = false;
+    SpriteUV() = default;
+    SpriteUV(engine::Vector2 min, engine::Vector2 max)
+        : corners{engine::Vector2{min.x, min.y}, engine::Vector2{max.x, min.y},
+                  engine::Vector2{min.x, max.y}, engine::Vector2{max.x, max.y}} {}
   };
   void RefreshCacheKey();
   SpriteUV FallbackUV() const;
@@ -111,6 +101,25 @@ class CustomMeshTile : public engine::Component {
     return uv;
   }
   SpriteUV ComputeUV(const ui::UISpriteData& sprite) const;
+  const SpriteUV& SpriteUVOf(int spriteId) {
+    if (spriteId >= 0 && static_cast<std::size_t>(spriteId) < sprites_.size()) {
+      return sprites_[static_cast<std::size_t>(spriteId)];
+    }
+    return UnknownSpriteUV();
+  }
+  const SpriteUV& UnknownSpriteUV();
+  // The grid settings a quad's corners come from, read once per batch of quads.
+  struct QuadLayout {
+    float width;
+    float height;
+    float halfMeshWidth;   // width * maxCols * 0.5
+    float halfMeshHeight;  // height * maxRows * 0.5
+    float grow;            // vertexMagicNumber
+  };
+  QuadLayout Layout() const {
+    return {width, height, width * maxCols * 0.5f, height * maxRows * 0.5f, vertexMagicNumber};
+  }
+  void ResizeQuads(int quadCount);
   void EnsureRenderer();
 
   int renderQueue = DEFAULT_RENDER_QUEUE;
@@ -119,12 +128,94 @@ class CustomMeshTile : public engine::Component {
   engine::MeshRenderer* renderer_ = nullptr;
   // Texture rectangles by id, and ids by sprite name, valid for cachedAtlas_ and its size.
   std::vector<SpriteUV> sprites_;
+  SpriteUV unknownSprite_;  // for an id SpriteId never gave
   std::unordered_map<std::string, int> spriteIds_;
   const ui::UIAtlas* cachedAtlas_ = nullptr;
   float cachedMagic_ = -1;
   int cachedTextureWidth_ = 0;
   int cachedTextureHeight_ = 0;
   std::unordered_set<std::string> reportedMissing_;
+};
+
+// Writes quads straight into room CustomMeshTile::BeginQuads made, without growing the lists
+// element by element. Every quad gets the four corners, the two triangles, the texture
+// rectangle and the colour AddBackgroundMesh gives it.
+class CustomMeshTile::QuadWriter {
+ public:
+  QuadWriter(const QuadWriter&) = delete;
+  QuadWriter& operator=(const QuadWriter&) = delete;
+  QuadWriter(QuadWriter&&) = delete;
+  QuadWriter& operator=(QuadWriter&&) = delete;
+  ~QuadWriter() = default;
+
+  void Add(float cols, float rows, int spriteId, const engine::Color& meshColor) {
+    assert(next_ < room_ && "more quads than BeginQuads made room for");
+    if (next_ >= room_) return;
+    const float w = layout_.width;
+    const float h = layout_.height;
+    const float m = layout_.grow;
+    const float left = w * cols - layout_.halfMeshWidth - m;
+    const float right = (cols + 1) * w - layout_.halfMeshWidth + m;
+    const float bottom = h * rows - layout_.halfMeshHeight - m;
+    const float top = (rows + 1) * h - layout_.halfMeshHeight + m;
+    const SpriteUV& uv = owner_->SpriteUVOf(spriteId);
+    const engine::Color color = uv.missing ? kMissingSpriteColor : meshColor;
+
+    const std::size_t at = first_ + next_;
+    engine::Vector3* vertex = vertices_ + at * 4;
+    vertex[0] = {left, bottom, 0.0f};
+    vertex[1] = {right, bottom, 0.0f};
+    vertex[2] = {left, top, 0.0f};
+    vertex[3] = {right, top, 0.0f};
+    engine::Vector2* texel = uvs_ + at * 4;
+    texel[0] = uv.corners[0];
+    texel[1] = uv.corners[1];
+    texel[2] = uv.corners[2];
+    texel[3] = uv.corners[3];
+    engine::Color* tint = colors_ + at * 4;
+    tint[0] = color;
+    tint[1] = color;
+    tint[2] = color;
+    tint[3] = color;
+    const int n = static_cast<int>(at * 4) + 4;
+    int* triangle = triangles_ + at * 6;
+    triangle[0] = n - 4;
+    triangle[1] = n - 2;
+    triangle[2] = n - 3;
+    triangle[3] = n - 2;
+    triangle[4] = n - 1;
+    triangle[5] = n - 3;
+    ++next_;
+  }
+
+  // Drops the room no quad was written into; the lists then hold exactly the quads added.
+  void Finish() {
+    if (owner_ == nullptr) return;
+    owner_->ResizeQuads(static_cast<int>(first_ + next_));
+    owner_ = nullptr;
+  }
+
+ private:
+  friend class CustomMeshTile;
+  QuadWriter(CustomMeshTile& owner, std::size_t first, std::size_t room)
+      : owner_(&owner),
+        layout_(owner.Layout()),
+        vertices_(owner.vertexList.data()),
+        uvs_(owner.uvList.data()),
+        colors_(owner.meshColorList.data()),
+        triangles_(owner.triangleList.data()),
+        first_(first),
+        room_(room) {}
+
+  CustomMeshTile* owner_;
+  QuadLayout layout_;
+  engine::Vector3* vertices_;
+  engine::Vector2* uvs_;
+  engine::Color* colors_;
+  int* triangles_;
+  std::size_t first_;
+  std::size_t room_;
+  std::size_t next_ = 0;
 };
 
 }  // namespace quillmap

@@ -406,21 +406,25 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
     bool minimap = false;
     SpriteIdCache() { cells.fill(-1); outline.fill(-1); }
   };
+  // Lock 0, Open 1 to 9 by mine count and 10 on a mine, then Flag 11 up to GameOverMine 15.
+  // Worked out without a branch on the state: a board's states are mixed, and a redraw asks
+  // this for thousands of cells in a row.
   static int CellSpriteKind(const Tile& tile) {
-    switch (tile.State()) {
-      case ETileState::Lock: return 0;
-      case ETileState::Open: return tile.IsMine() ? 10 : 1 + std::clamp(tile.AroundMineCount(), 0, 8);
-      case ETileState::Flag: return 11;
-      case ETileState::Question: return 12;
-      case ETileState::Mine: return 13;
-      case ETileState::NotMine: return 14;
-      case ETileState::GameOverMine: return 15;
-    }
-    return 16;
+    static constexpr std::array<int, 7> KIND_OF_STATE = {0, 1, 11, 12, 13, 14, 15};
+    const auto state = static_cast<std::uint32_t>(tile.State());
+    if (state >= KIND_OF_STATE.size()) return CELL_KINDS_UNKNOWN;
+    const int openKind = tile.IsMine() ? 9 : std::clamp(tile.AroundMineCount(), 0, 8);
+    return KIND_OF_STATE[state] + (tile.State() == ETileState::Open ? openKind : 0);
   }
+  static constexpr int CELL_KINDS_UNKNOWN = 16;
   int CellSpriteId(CustomMeshTile& mesh, SpriteIdCache& cache, const Tile& tile) const {
     int& id = cache.cells[static_cast<std::size_t>(CellSpriteKind(tile))];
     if (id < 0) id = ResolveCellSprite(mesh, cache, tile);
+    return id;
+  }
+  int OutlineSpriteId(CustomMeshTile& mesh, SpriteIdCache& cache, int pattern) const {
+    int& id = cache.outline[static_cast<std::size_t>(pattern)];
+    if (id < 0) id = mesh.SpriteId(outlineSpriteByPattern_[static_cast<std::size_t>(pattern)]);
     return id;
   }
   int ResolveCellSprite(CustomMeshTile& mesh, const SpriteIdCache& cache, const Tile& tile) const;
@@ -449,6 +453,21 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   };
   std::vector<CascadeFrame> cascadeStack_;
   std::vector<std::uint8_t> outlinePlan_;  // (max_col + 2) x (max_row + 2), x outer
+  // The positions a full redraw draws, in its order (x outer, y inner, from -1): a cell, or an
+  // outline piece with its pattern. Worked out with the outline plan, for the cells it saw.
+  struct PlannedQuad {
+    float column;  // x + 1
+    float row;     // y + 1
+    int cell;      // index into tileDict, or -1 for an outline piece
+    int pattern;   // e * 16 + c of an outline piece
+  };
+  std::vector<PlannedQuad> boardQuads_;
+  int plannedCols_ = -1;
+  int plannedRows_ = -1;
+  int plannedCells_ = -1;
+  bool BoardPlanFits() const {
+    return plannedCols_ == max_col && plannedRows_ == max_row && plannedCells_ == tileDict.Count();
+  }
   TileMarks checkedMarks_;
   TileMarks openEffectMarks_;
   TileMarks mineMarks_;  // beside mineList: a coordinate is listed exactly when marked

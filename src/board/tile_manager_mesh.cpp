@@ -40,14 +40,26 @@ void TileManager::RebuildOutlinePlan() {
   const int width = max_col + 2;
   const int height = max_row + 2;
   outlinePlan_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  boardQuads_.clear();
   for (int x = -1; x <= max_col; ++x) {
     for (int y = -1; y <= max_row; ++y) {
-      if (HasCell(x, y)) continue;
+      const auto column = static_cast<float>(x + 1);
+      const auto row = static_cast<float>(y + 1);
+      const int cell = tileDict.IndexOf(x, y);
+      if (cell >= 0) {
+        boardQuads_.push_back({column, row, cell, 0});
+        continue;
+      }
       int corners = 0;
       const int edges = NeighbourPattern(x, y, corners);
-      outlinePlan_[static_cast<std::size_t>((x + 1) * height + (y + 1))] = static_cast<std::uint8_t>(edges * 16 + corners);
+      const int pattern = edges * 16 + corners;
+      outlinePlan_[static_cast<std::size_t>((x + 1) * height + (y + 1))] = static_cast<std::uint8_t>(pattern);
+      if (pattern != 0) boardQuads_.push_back({column, row, -1, pattern});
     }
   }
+  plannedCols_ = max_col;
+  plannedRows_ = max_row;
+  plannedCells_ = tileDict.Count();
 }
 
 int TileManager::OutlinePattern(int x, int y) const {
@@ -97,11 +109,9 @@ void TileManager::AddBoardQuad(CustomMeshTile& mesh, SpriteIdCache& cache, int x
   }
   // The same sprite as "grid_" + combineDict[GetNeighborTileIndexString], without building
   // the key.
-  const auto pattern = static_cast<std::size_t>(OutlinePattern(x, y));
+  const int pattern = OutlinePattern(x, y);
   if (pattern == 0) return;
-  int& id = cache.outline[pattern];
-  if (id < 0) id = mesh.SpriteId(outlineSpriteByPattern_[pattern]);
-  mesh.AddBackgroundMesh(column, row, id, kOutlineColor);
+  mesh.AddBackgroundMesh(column, row, OutlineSpriteId(mesh, cache, pattern), kOutlineColor);
 }
 
 void TileManager::PushEmptyNumberMesh() {
@@ -123,13 +133,22 @@ void TileManager::FinishBoardMesh() {
 
 void TileManager::CreateMeshTile() {
   if (!cMesh) return;
-  SetUpBoardMesh(*cMesh);
-  cMesh->Reserve((max_col + 2) * (max_row + 2));
+  CustomMeshTile& mesh = *cMesh;
+  SetUpBoardMesh(mesh);
+  if (!BoardPlanFits()) RebuildOutlinePlan();
+  // The same quads AddBoardQuad gives every position of the ringed grid, in the same order,
+  // without walking the empty positions or growing the lists one element at a time.
   SpriteIdCache cache = BoardSpriteCache();
-  for (int x = -1; x <= max_col; ++x) {
-    for (int y = -1; y <= max_row; ++y) AddBoardQuad(*cMesh, cache, x, y);
+  CustomMeshTile::QuadWriter quads = mesh.BeginQuads(static_cast<int>(boardQuads_.size()));
+  for (const PlannedQuad& quad : boardQuads_) {
+    if (quad.cell >= 0) {
+      quads.Add(quad.column, quad.row, CellSpriteId(mesh, cache, tileDict[quad.cell]), kCellColor);
+    } else {
+      quads.Add(quad.column, quad.row, OutlineSpriteId(mesh, cache, quad.pattern), kOutlineColor);
+    }
   }
-  cMesh->DrawMesh();
+  quads.Finish();
+  mesh.DrawMesh();
   PushEmptyNumberMesh();
   FinishBoardMesh();
 }
@@ -173,13 +192,14 @@ void TileManager::CreateMinimapMeshTile() {
   mesh.height = minimapTileHeight;
   mesh.maxCols = static_cast<float>(rawMapData.cols);
   mesh.maxRows = static_cast<float>(rawMapData.rows);
-  mesh.Reserve(tileDict.Count());
   // The flag mode's look is the board's own: the minimap keeps drawing closed cells closed.
   SpriteIdCache cache;
   cache.minimap = true;
+  CustomMeshTile::QuadWriter quads = mesh.BeginQuads(tileDict.Count());
   for (const Tile& tile : tileDict) {
-    mesh.AddBackgroundMesh(tile.Coords().x, tile.Coords().y, CellSpriteId(mesh, cache, tile), kCellColor);
+    quads.Add(tile.Coords().x, tile.Coords().y, CellSpriteId(mesh, cache, tile), kCellColor);
   }
+  quads.Finish();
   mesh.DrawMesh();
 }
 

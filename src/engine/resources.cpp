@@ -24,6 +24,18 @@ bool ReadFile(const std::string& file, std::vector<std::uint8_t>& out) {
   return !in.bad();
 }
 
+// Texts and images we ship are far below the limit; a file above it is a wrong or hostile
+// one, and reading it whole would only waste memory.
+bool WithinSizeLimit(const std::string& file, const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return true;  // the read that follows reports the real trouble
+  if (size <= Resources::kMaxFileBytes) return true;
+  Log::Error("Resources: refused '{}': {} bytes, more than the {} a resource may hold", path, size,
+             Resources::kMaxFileBytes);
+  return false;
+}
+
 }  // namespace
 
 void Resources::Configure(std::string assetsPath, ImageCodec* codec) {
@@ -70,7 +82,7 @@ std::optional<std::string> Resources::TryLoadText(const std::string& path) {
   auto cached = texts_.find(path);
   if (cached != texts_.end()) return cached->second;
   std::string file = Resolve(path, kTextExtensions);
-  if (file.empty()) return std::nullopt;
+  if (file.empty() || !WithinSizeLimit(file, path)) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   if (!ReadFile(file, bytes)) return std::nullopt;
   std::string text(bytes.begin(), bytes.end());
@@ -115,6 +127,7 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& path) {
     if (auto alive = cached->second.lock()) return alive;
   }
   std::string file = Resolve(path, kTextureExtensions);
+  if (!file.empty() && !WithinSizeLimit(file, path)) return nullptr;
   std::vector<std::uint8_t> bytes;
   if (file.empty() || !ReadFile(file, bytes)) {
     Log::Warning("Resources: no texture '{}'", path);

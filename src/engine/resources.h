@@ -3,7 +3,7 @@
 // ("CSV/World/ZoneData"). Each kind tries its extensions in order (.txt .csv .json for text;
 // .png .jpg for textures; .wav .ogg for sounds; everything for bytes). Results are cached.
 // Missing files give empty/nullptr and one log line; paths that would leave the assets folder
-// (absolute paths, "..") are refused.
+// (absolute paths, "..") are refused, and so are text and texture files over kMaxFileBytes.
 
 #include <cstdint>
 #include <map>
@@ -21,6 +21,8 @@ class ImageCodec;
 
 class Resources {
  public:
+  static constexpr std::uintmax_t kMaxFileBytes = 4u * 1024u * 1024u;
+
   Resources() = default;
   Resources(std::string assetsPath, ImageCodec* codec) { Configure(std::move(assetsPath), codec); }
   void Configure(std::string assetsPath, ImageCodec* codec);

@@ -5,11 +5,57 @@
 #include "engine/game_object.h"
 
 namespace engine {
+namespace {
+
+// parent * TRS(t, identity, s) without the full product: most objects never turn, and a
+// screen of sprites rebuilds this for every one that moves. The terms are summed in the
+// order the general product uses.
+Matrix4x4 ScaledAndMoved(const Matrix4x4& parent, const Vector3& s, const Vector3& t) {
+  const bool affine = parent.m[3][0] == 0 && parent.m[3][1] == 0 && parent.m[3][2] == 0 && parent.m[3][3] == 1;
+  if (!affine) return parent * Matrix4x4::TRS(t, Quaternion::identity, s);
+  Matrix4x4 r;
+  for (int row = 0; row < 3; ++row) {
+    const float* p = parent.m[row];
+    r.m[row][0] = p[0] * s.x;
+    r.m[row][1] = p[1] * s.y;
+    r.m[row][2] = p[2] * s.z;
+    r.m[row][3] = p[0] * t.x + p[1] * t.y + p[2] * t.z + p[3];
+  }
+  return r;
+}
+
+}  // namespace
 
 void Transform::MarkChanged() {
   worldDirty_ = true;
   hasChanged = true;
+  if (listener_ != nullptr) listener_->OnTransformChanged(*this);
+  for (TransformChangeListener* listener : moreListeners_) listener->OnTransformChanged(*this);
   for (GameObject* child : gameObject()->children()) child->transform()->MarkChanged();
+}
+
+void Transform::AddChangeListener(TransformChangeListener* listener) {
+  if (listener == nullptr || listener == listener_) return;
+  if (std::find(moreListeners_.begin(), moreListeners_.end(), listener) != moreListeners_.end()) return;
+  if (listener_ == nullptr) {
+    listener_ = listener;
+    return;
+  }
+  moreListeners_.push_back(listener);
+}
+
+void Transform::RemoveChangeListener(TransformChangeListener* listener) {
+  if (listener == nullptr) return;
+  if (listener_ == listener) {
+    listener_ = nullptr;
+    // Keep the order they were added in: the oldest extra one moves up.
+    if (!moreListeners_.empty()) {
+      listener_ = moreListeners_.front();
+      moreListeners_.erase(moreListeners_.begin());
+    }
+    return;
+  }
+  std::erase(moreListeners_, listener);
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -36,9 +82,14 @@ void Transform::SetLocalScale(const Vector3& scale) {
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
   if (!worldDirty_) return localToWorld_;
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   Transform* up = parent();
-  localToWorld_ = up ? up->localToWorldMatrix() * local : local;
+  if (!up) {
+    localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  } else if (!rotated_) {
+    localToWorld_ = ScaledAndMoved(up->localToWorldMatrix(), localScale_, localPosition_);
+  } else {
+    localToWorld_ = up->localToWorldMatrix() * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  }
   worldDirty_ = false;
   return localToWorld_;
 }

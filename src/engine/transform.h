@@ -13,6 +13,19 @@ namespace engine {
 
 enum class Space { World, Self };
 
+class Transform;
+
+// Told at once whenever a transform it listens to, or one above it, changes (position,
+// rotation, scale or parent), so a watcher need not look at quiet transforms every frame.
+// A listener must not add or remove listeners from inside the call.
+class TransformChangeListener {
+ public:
+  virtual void OnTransformChanged(Transform& changed) = 0;
+
+ protected:
+  ~TransformChangeListener() = default;
+};
+
 class Transform : public Component {
  public:
   Transform() = default;
@@ -69,6 +82,10 @@ class Transform : public Component {
   // Set whenever this transform or one above it changes; whoever watches clears it.
   bool hasChanged = true;
 
+  // Listeners are not owned; one must be removed before it goes away.
+  void AddChangeListener(TransformChangeListener* listener);
+  void RemoveChangeListener(TransformChangeListener* listener);
+
  private:
   friend class GameObject;
   void MarkChanged();
@@ -80,6 +97,9 @@ class Transform : public Component {
   bool rotated_ = false;      // localEulerAngles_ is not all zero
   mutable Matrix4x4 localToWorld_;
   mutable bool worldDirty_ = true;
+  // Nearly every watched transform has one listener: kept inline, the rest beside it.
+  TransformChangeListener* listener_ = nullptr;
+  std::vector<TransformChangeListener*> moreListeners_;
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@
 #include "screens/native_share_manager.h"
 #include "screens/screen_popup_templates.h"
 #include "services/ads_manager.h"
+#include "services/desktop_android_stand_ins.h"
 #include "services/event_tracking_manager.h"
 #include "services/game_scene_sound.h"
 #include "shell/game_manager.h"
@@ -148,10 +149,11 @@ class GameWorldBuilder {
     return face;
   }
 
-  // A click that reaches the board controller while it lives.
+  // A click that reaches the board controller while it lives. The controls are built before
+  // the controller, so they share a reference that is filled once it exists.
   std::function<void()> OnBoard(void (TileManager::*handler)()) {
-    return [this, handler] {
-      if (TileManager* board = board_.get()) (board->*handler)();
+    return [board = board_, handler] {
+      if (TileManager* target = board->get()) (target->*handler)();
     };
   }
 
@@ -173,7 +175,7 @@ class GameWorldBuilder {
 
   void BuildWorldMapStandIn() {
     // Before the player's progress, which hands the saved level to the world map it finds.
-    levelKeeper_ = scene_.CreateGameObject("WorldMap")->AddComponent<LevelKeeper>();
+    scene_.CreateGameObject("WorldMap")->AddComponent<LevelKeeper>();
   }
 
   void BuildManagers() {
@@ -189,6 +191,8 @@ class GameWorldBuilder {
     managers->AddComponent<quillmap::GameSceneSound>();
     managers->AddComponent<quillmap::NativeShareManager>();
     managers->SetActive(true);
+    // The desktop answers for the Android notification and permission classes.
+    quillmap::RegisterDesktopAndroidStandIns(scene_.engine());
     // One ad front per run; it keeps itself across scene loads.
     scene_.CreateGameObject(quillmap::AdsManager::kObjectName)->AddComponent<quillmap::AdsManager>();
 
@@ -237,8 +241,7 @@ class GameWorldBuilder {
     effects->RefreshVisibleArea();
     cameraEffects_ = effects;
 
-    layoutObject_ = scene_.CreateGameObject("Board Screen Layout");
-    layout_ = layoutObject_->AddComponent<BoardScreenLayout>();
+    layout_ = scene_.CreateGameObject("Board Screen Layout")->AddComponent<BoardScreenLayout>();
     layout_->uiRoot = uiRoot_;
   }
 
@@ -264,7 +267,10 @@ class GameWorldBuilder {
     meshObject->AddComponent<engine::BoxCollider>()->size = engine::Vector3::zero;
     meshObject->AddComponent<ui::UIWidget>()->SetDimensions(0, 0);
     numberMesh_ = Object(panelObject, "cMeshNumber", worldLayer_)->AddComponent<quillmap::CustomMeshTile>();
-    for (quillmap::CustomMeshTile* mesh : {boardMesh_, numberMesh_}) mesh->atlas = boardAtlas_;
+    for (quillmap::CustomMeshTile* mesh : {boardMesh_, numberMesh_}) {
+      mesh->atlas = boardAtlas_;
+      mesh->vertexMagicNumber = v::kBoardQuadOverlap;
+    }
 
     // Effects on cells sit in the board's units and scroll with it, drawn over the cells.
     effectPanel_ = Object(panelObject, "effectPanel", worldLayer_);
@@ -347,6 +353,7 @@ class GameWorldBuilder {
     meshObject->AddComponent<engine::MeshRenderer>()->sortingOrder = v::kMinimapMeshOrder;
     minimapMesh_ = meshObject->AddComponent<quillmap::CustomMeshTile>();
     minimapMesh_->atlas = boardAtlas_;
+    minimapMesh_->vertexMagicNumber = v::kMinimapQuadOverlap;
     minimapMesh_->addNumber = v::kMinimapMeshQueueOffset;
 
     engine::GameObject* frame = UiObject(minimapPanel_, "Minimap Frame Panel");
@@ -420,7 +427,7 @@ class GameWorldBuilder {
     board->hintEffectTemplate = animation::EffectTemplateNames::HintResult;
     board->hintSpinEffectTemplate = animation::EffectTemplateNames::HintSpin;
     board->openTileEffectTemplate = animation::EffectTemplateNames::TileOpen;
-    board_ = board;
+    *board_ = board;
     object->SetActive(true);
   }
 
@@ -428,8 +435,9 @@ class GameWorldBuilder {
     animation::RegisterEffectTemplates(scene_);
     quillmap::RegisterBoardPopupTemplates(scene_);
     quillmap::RegisterScreenPopupTemplates(scene_);
-    if (scene_.GetTemplate(board_->boardNoticePopupTemplate) == nullptr) {
-      RegisterBoardNoticeTemplate(scene_, board_->boardNoticePopupTemplate);
+    const std::string& notice = (*board_)->boardNoticePopupTemplate;
+    if (scene_.GetTemplate(notice) == nullptr) {
+      RegisterBoardNoticeTemplate(scene_, notice);
     }
   }
 
@@ -453,7 +461,6 @@ class GameWorldBuilder {
   std::shared_ptr<ui::UIAtlas> uiAtlas_;
   std::shared_ptr<ui::UIAtlas> boardAtlas_;
 
-  LevelKeeper* levelKeeper_ = nullptr;
   quillmap::GameManager* game_ = nullptr;
   engine::AudioSource* bgm_ = nullptr;
   engine::Camera* mainCamera_ = nullptr;
@@ -461,7 +468,6 @@ class GameWorldBuilder {
   engine::GameObject* uiRootObject_ = nullptr;
   ui::UIRoot* uiRoot_ = nullptr;
   animation::CameraEffectController* cameraEffects_ = nullptr;
-  engine::GameObject* layoutObject_ = nullptr;
   BoardScreenLayout* layout_ = nullptr;
 
   ui::UIPanel* gameBgPanel_ = nullptr;
@@ -489,7 +495,7 @@ class GameWorldBuilder {
   engine::GameObject* uiEffectPanel_ = nullptr;
   engine::GameObject* popupParent_ = nullptr;
 
-  engine::Ref<TileManager> board_;
+  std::shared_ptr<engine::Ref<TileManager>> board_ = std::make_shared<engine::Ref<TileManager>>();
 };
 
 }  // namespace

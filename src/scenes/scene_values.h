@@ -69,6 +69,10 @@ inline constexpr float kNoticeSeconds = 3.0f;  // a map notice goes by itself af
 // (TileManager's orthoZoomSpeed x its ZOOM_BUTTON_STEPS, 0.0075 x 50.)
 inline constexpr float kZoomStep = 0.375f;
 
+// ---- Cell meshes: each quad grows this much on every side so no seam shows between cells ----
+inline constexpr float kBoardQuadOverlap = 0.5f;    // cells are 70 units wide
+inline constexpr float kMinimapQuadOverlap = 0.1f;  // minimap cells are a unit or two
+
 // ---- Depths and render queues ----
 // The board (main camera): cells at the panel's queue + 1, effects above them.
 inline constexpr int kBoardPanelQueue = 3000;

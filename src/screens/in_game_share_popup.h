@@ -14,6 +14,7 @@
 namespace ui {
 class UISprite;
 class UITexture;
+class UIWidget;
 }  // namespace ui
 
 namespace quillmap {
@@ -34,7 +35,8 @@ class InGameSharePopup : public engine::Component {
   engine::Ref<engine::GameObject> buttonCameara;
   engine::Ref<engine::GameObject> captureImageObject;
   engine::Ref<engine::GameObject> topUIObject;
-  engine::Ref<ui::UISprite> whiteSprite;
+  // The full-screen white of the flash.
+  engine::Ref<ui::UIWidget> whiteSprite;
   engine::Ref<ui::UITexture> captureImageTexture;
   engine::Ref<ui::UISprite> imageFrame;
   engine::Ref<ui::UISprite> imageLoading;

@@ -95,7 +95,7 @@ GameObject* BuildBoardShare(Scene& scene, GameObject* parent) {
 
   GameObject* topBar = ui::NGUITools::AddChild(body, "TopBar");
   topBar->transform()->SetLocalPosition({0, kTopBarY, 0});
-  PopupLook::Sprite(topBar, "Back", "ui_hud_bar", 420, 64, 4)->SetType(ui::UISprite::Type::Sliced);
+  PopupLook::Sprite(topBar, "Back", "ui_text_back", 420, 64, 4)->SetType(ui::UISprite::Type::Sliced);
   PopupLook::Label(topBar, "Caption", "ui_share_take", 30, 380, kTextDepth)->SetColor(engine::Color{1, 1, 1, 1});
   popup->topUIObject = topBar;
 
@@ -122,7 +122,7 @@ GameObject* BuildBoardShare(Scene& scene, GameObject* parent) {
   PopupLook::Button(body, "OkButton", "green", "icon_ok", "ui_ok", 200, {105, kButtonRowY, 0}, popup,
                     "OnOkButtonClicked");
 
-  ui::UISprite* flash = PopupLook::Sprite(root, "WhiteFlash", "ui_white", kFlashSize, kFlashSize, 50);
+  ui::UITexture* flash = PopupLook::Plain(root, "WhiteFlash", kFlashSize, kFlashSize, 50);
   flash->SetAlpha(0);
   popup->whiteSprite = flash;
   PopupLook::BackKeyTo(root, popup, "OnOkButtonClicked");

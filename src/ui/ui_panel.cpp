@@ -21,7 +21,11 @@ std::vector<UIPanel*> UIPanel::list;
 UIPanel::UIPanel() = default;
 
 UIPanel::~UIPanel() {
-  for (UIWidget* widget : mWidgets) widget->mPanel = nullptr;
+  for (UIWidget* widget : mWidgets) {
+    widget->mPanel = nullptr;
+    widget->mQueued = false;
+    widget->mPolled = false;
+  }
   std::erase(list, this);
   // Glyph faces hold font handles of this engine's platform; with the last panel of a scene
   // gone they are dropped, so the next engine or scene starts clean.
@@ -172,6 +176,14 @@ void UIPanel::RemoveWidget(UIWidget* widget) {
   auto found = std::find(mWidgets.begin(), mWidgets.end(), widget);
   if (found == mWidgets.end()) return;
   mWidgets.erase(found);
+  if (widget->mQueued) {
+    std::erase(mDirtyWidgets, widget);
+    widget->mQueued = false;
+  }
+  if (widget->mPolled) {
+    std::erase(mPolledWidgets, widget);
+    widget->mPolled = false;
+  }
   mRebuild = true;
 }
 
@@ -207,18 +219,35 @@ void UIPanel::UpdateWidgets() {
   }
   mChangedWidgets.clear();
   mStrays.clear();
-  for (UIWidget* widget : mWidgets) {
-    // A widget whose parents changed may now belong to another panel (or to none).
-    if (widget->NeedsPanelCheck() && widget->ExpectedPanel() != this) {
-      mStrays.push_back(widget);
-      continue;
+  // What was pushed before this walk is handled by it; pushes during it wait for the next.
+  mWorkList.swap(mDirtyWidgets);
+  mDirtyWidgets.clear();
+  for (UIWidget* widget : mWorkList) widget->mQueued = false;
+  bool full = mRebuild || moved || mRescan || mScannedEpoch != UIWidget::sHierarchyEpoch;
+  if (full) {
+    mScannedEpoch = UIWidget::sHierarchyEpoch;
+    mRescan = false;
+    for (UIWidget* widget : mPolledWidgets) widget->mPolled = false;
+    mPolledWidgets.clear();
+    for (UIWidget* widget : mWidgets) {
+      CheckWidget(*widget, worldToPanel, moved, frame);
+      if (widget->NeedsPolling() && widget->mPanel == this) {
+        widget->mPolled = true;
+        mPolledWidgets.push_back(widget);
+      }
     }
-    UIWidget::GeometryChange change = widget->UpdateGeometry(worldToPanel, moved, frame);
-    if (change == UIWidget::GeometryChange::None) continue;
-    widget->mMovedOnly = change == UIWidget::GeometryChange::Moved;
-    mChangedWidgets.push_back(widget);
-    if (!mRebuild && !CanPatch(*widget)) mRebuild = true;
+  } else {
+    for (UIWidget* widget : mPolledWidgets) CheckWidget(*widget, worldToPanel, moved, frame);
+    for (UIWidget* widget : mWorkList) {
+      if (widget->mPanel == this && !widget->mPolled) CheckWidget(*widget, worldToPanel, moved, frame);
+    }
+    // Strays leave in the order the full walk would have met them.
+    std::stable_sort(mStrays.begin(), mStrays.end(), [](const UIWidget* a, const UIWidget* b) {
+      if (a->depth() != b->depth()) return a->depth() < b->depth();
+      return a->mRegistrationOrder < b->mRegistrationOrder;
+    });
   }
+  mWorkList.clear();
   mLastChangedCount = static_cast<int>(mChangedWidgets.size());
   for (UIWidget* widget : mStrays) widget->AttachToPanel(widget->ExpectedPanel());
   if (!mStrays.empty()) mRebuild = true;
@@ -228,6 +257,20 @@ void UIPanel::UpdateWidgets() {
     return;
   }
   for (UIWidget* widget : mChangedWidgets) Patch(*widget);
+}
+
+void UIPanel::CheckWidget(UIWidget& widget, const engine::Matrix4x4& worldToPanel, bool moved,
+                          std::int64_t frame) {
+  // A widget whose parents changed may now belong to another panel (or to none).
+  if (widget.NeedsPanelCheck() && widget.ExpectedPanel() != this) {
+    mStrays.push_back(&widget);
+    return;
+  }
+  UIWidget::GeometryChange change = widget.UpdateGeometry(worldToPanel, moved, frame);
+  if (change == UIWidget::GeometryChange::None) return;
+  widget.mMovedOnly = change == UIWidget::GeometryChange::Moved;
+  mChangedWidgets.push_back(&widget);
+  if (!mRebuild && !CanPatch(widget)) mRebuild = true;
 }
 
 bool UIPanel::CanPatch(const UIWidget& widget) const {

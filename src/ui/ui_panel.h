@@ -113,6 +113,10 @@ class UIPanel : public engine::RenderProvider {
   void AddWidget(UIWidget* widget);
   void RemoveWidget(UIWidget* widget);
   void UpdateWidgets();
+  // Looks at one widget (full says every widget is being looked at this frame); strays and
+  // changed widgets are collected for after the walk.
+  void CheckWidget(UIWidget& widget, const engine::Matrix4x4& worldToPanel, bool moved,
+                   std::int64_t frame);
   void RebuildDrawCalls();
   // Whether a changed widget can be rewritten where it lies in its batch.
   bool CanPatch(const UIWidget& widget) const;
@@ -131,6 +135,15 @@ class UIPanel : public engine::RenderProvider {
   std::vector<UIDrawCall> mDrawCalls;
   std::vector<UIWidget*> mChangedWidgets;
   std::vector<UIWidget*> mStrays;
+  // Widgets whose transform or content changed since the last update (pushed by them), and
+  // those that must be looked at every frame anyway. A quiet frame touches no other widget.
+  std::vector<UIWidget*> mDirtyWidgets;
+  std::vector<UIWidget*> mPolledWidgets;
+  std::vector<UIWidget*> mWorkList;
+  // Every widget is looked at when something the lists cannot tell changed: a new parent or
+  // panel anywhere (the hierarchy epoch), the panel moved, a rebuild.
+  std::uint64_t mScannedEpoch = 0;
+  bool mRescan = true;
   bool mSortNeeded = true;
   bool mRebuild = true;
   std::int64_t mUpdatedFrame = -1;

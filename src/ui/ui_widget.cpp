@@ -14,7 +14,12 @@ namespace {
 // Exact, bit for bit: any change at all must reach the batch, and this runs for every widget
 // every frame.
 bool SameMatrix(const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
-  return std::memcmp(a.m, b.m, sizeof(a.m)) == 0;
+  std::uint64_t x[8], y[8];
+  std::memcpy(x, a.m, sizeof x);
+  std::memcpy(y, b.m, sizeof y);
+  std::uint64_t difference = 0;
+  for (int i = 0; i < 8; ++i) difference |= x[i] ^ y[i];
+  return difference == 0;
 }
 
 // The same rotation and scale, whatever the translation.
@@ -43,6 +48,22 @@ UIWidget::UIWidget() = default;
 UIWidget::~UIWidget() {
   if (mPanel != nullptr) mPanel->RemoveWidget(this);
   std::erase(sOrphans, this);
+  // Components go before their object's Transform, so it is still there to let go of us.
+  if (mListening && gameObject() != nullptr) gameObject()->transform()->RemoveChangeListener(this);
+}
+
+void UIWidget::OnTransformChanged(engine::Transform&) { QueueForPanel(); }
+
+void UIWidget::QueueForPanel() {
+  if (mPanel == nullptr || mQueued) return;
+  mQueued = true;
+  mPanel->mDirtyWidgets.push_back(this);
+}
+
+void UIWidget::SetRefillCheck(bool check) {
+  if (mRefillCheck == check) return;
+  mRefillCheck = check;
+  if (mPanel != nullptr) mPanel->mRescan = true;
 }
 
 engine::Vector2 UIWidget::PivotOffset(Pivot pivot) {
@@ -146,6 +167,7 @@ void UIWidget::OnFill(UIGeometry&) {}
 
 void UIWidget::MarkAsChanged() {
   mChanged = true;
+  QueueForPanel();
   OnChanged();
 }
 
@@ -195,6 +217,7 @@ void UIWidget::CreatePanel() {
 
 void UIWidget::ResolveHierarchy() {
   mChain.clear();
+  mFirstLink = nullptr;
   mParentWidget = nullptr;
   mHasParentWidget = false;
   mChainPanel = nullptr;
@@ -209,6 +232,7 @@ void UIWidget::ResolveHierarchy() {
   for (engine::GameObject* object = gameObject()->parent(); object != nullptr;
        object = object->parent()) {
     mChain.push_back(object);
+    mFirstLink = mChain.front();
     if (auto* widget = object->GetComponent<UIWidget>()) {
       mParentWidget = widget;
       mHasParentWidget = true;
@@ -225,6 +249,7 @@ void UIWidget::ResolveHierarchy() {
 bool UIWidget::HierarchyChanged() const {
   if (!mChainResolved) return true;
   const engine::GameObject* at = gameObject();
+  if (mChain.size() == 1 && !mChainReachesRoot) return at->parent() != mFirstLink;
   for (engine::GameObject* link : mChain) {
     if (at->parent() != link) return true;
     at = link;
@@ -276,6 +301,10 @@ void UIWidget::AttachToPanel(UIPanel* panel) {
     // Widgets below this one may have to follow it to its new panel.
     ++sHierarchyEpoch;
     if (mPanel != nullptr) mPanel->AddWidget(this);
+  }
+  if (mPanel != nullptr && !mListening && gameObject() != nullptr) {
+    gameObject()->transform()->AddChangeListener(this);
+    mListening = true;
   }
   bool orphan = mPanel == nullptr && isActiveAndEnabled();
   bool listed = std::find(sOrphans.begin(), sOrphans.end(), this) != sOrphans.end();

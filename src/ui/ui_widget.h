@@ -14,6 +14,7 @@
 #include "engine/platform.h"
 #include "engine/ref.h"
 #include "engine/texture2d.h"
+#include "engine/transform.h"
 #include "engine/vector2.h"
 #include "engine/vector3.h"
 #include "ui/ui_geometry.h"
@@ -22,7 +23,7 @@ namespace ui {
 
 class UIPanel;
 
-class UIWidget : public engine::Component {
+class UIWidget : public engine::Component, private engine::TransformChangeListener {
  public:
   enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
@@ -97,7 +98,7 @@ class UIWidget : public engine::Component {
   // Asked once a frame when SetRefillCheck(true) was called: true when something outside the widget
   // (a font texture) makes its geometry stale.
   virtual bool NeedsRefill() const { return false; }
-  void SetRefillCheck(bool check) { mRefillCheck = check; }
+  void SetRefillCheck(bool check);
   // Sizes the widget to its content from inside a fill, without asking for another fill.
   void ResizeToContent(int width, int height);
 
@@ -105,6 +106,13 @@ class UIWidget : public engine::Component {
   friend class UIPanel;
 
   enum class GeometryChange { None, Moved, Refilled };
+
+  // The transform tells us of every move, so the panel only looks at widgets that changed.
+  void OnTransformChanged(engine::Transform& changed) override;
+  void QueueForPanel();
+  // Whether the panel must look at this widget every frame: its final alpha follows a parent
+  // widget, or its geometry may go stale from outside (NeedsRefill).
+  bool NeedsPolling() const { return mHasParentWidget || mRefillCheck; }
 
   // Called by the panel once a frame. panelMoved says the panel's own transform changed
   // since the last call.
@@ -129,8 +137,8 @@ class UIWidget : public engine::Component {
   static std::vector<UIWidget*> sOrphans;
   static void AdoptOrphans();
 
-  // Read for every widget every frame: kept together so a quiet widget costs one cache line
-  // (and one of its transform).
+  // Read for every widget the panel looks at: kept together so a quiet one costs one cache
+  // line (and one of its transform), and one that only moves a few more.
   engine::Transform* mTransform = nullptr;
   UIPanel* mPanel = nullptr;
   engine::Color mColor{1, 1, 1, 1};
@@ -141,14 +149,31 @@ class UIWidget : public engine::Component {
   bool mChainResolved = false;
   bool mHasParentWidget = false;
   bool mRefillCheck = false;
+  bool mQueued = false;     // in the panel's list of widgets to look at
+  bool mPolled = false;     // in the panel's list of widgets looked at every frame
+  bool mListening = false;  // registered with the transform
+  // mChain[0], beside the fields above, so the usual one-link chain costs no extra cache
+  // line to check.
+  engine::GameObject* mFirstLink = nullptr;
+  bool mChainReachesRoot = false;
+  bool mMovedOnly = false;
+  // Where the panel last put this widget's vertices (-1: not drawn).
+  int mBatchIndex = -1;
+  int mBatchOffset = 0;
+  int mBatchCount = 0;
+  std::vector<engine::GameObject*> mChain;
+  // Positions in the panel's units, and the same without the translation, so a widget that
+  // only moves is shifted, not transformed again.
+  std::vector<engine::Vector3> mPanelVerts;
+  std::vector<engine::Vector3> mLinearVerts;
+  engine::Matrix4x4 mLastWorld;
+  engine::Matrix4x4 mLastRelative;
 
   Pivot mPivot = Pivot::Center;
   int mWidth = 100;
   int mHeight = 100;
   int mDepth = 0;
 
-  std::vector<engine::GameObject*> mChain;
-  bool mChainReachesRoot = false;
   engine::Ref<UIWidget> mParentWidget;
   engine::Ref<UIPanel> mChainPanel;
   // Grows whenever any widget finds new parents or changes panel.
@@ -156,21 +181,10 @@ class UIWidget : public engine::Component {
   std::int64_t mAlphaFrame = -1;
   float mFrameAlpha = 1;
 
-  // Filled geometry in local units, and its positions in the panel's units.
+  // Filled geometry in local units.
   UIGeometry mLocal;
   std::shared_ptr<engine::Texture2D> mFillTexture;
-  std::vector<engine::Vector3> mPanelVerts;
-  // mPanelVerts without the translation, so a widget that only moves is shifted, not
-  // transformed again.
-  std::vector<engine::Vector3> mLinearVerts;
-  engine::Matrix4x4 mLastWorld;
-  engine::Matrix4x4 mLastRelative;
   int mRegistrationOrder = 0;
-  // Where the panel last put this widget's vertices (-1: not drawn).
-  int mBatchIndex = -1;
-  int mBatchOffset = 0;
-  int mBatchCount = 0;
-  bool mMovedOnly = false;
 };
 
 }  // namespace ui

@@ -203,6 +203,60 @@ TEST_F(BoardMeshTest, QuadsAreGrownBySeamAndTextureMargins) {
   EXPECT_FLOAT_EQ(builder.uvList[3].x, (static_cast<float>(sprite->x + sprite->width) - 0.75f) / tw);
 }
 
+// Every position of the ringed grid, x outer and y inner, one quad at a time by sprite name.
+TEST_F(BoardMeshTest, ARedrawDrawsTheSameQuadsAsAddingEveryPositionByName) {
+  mesh->vertexMagicNumber = 0.5f;
+  const auto expectRedrawMatches = [&](const std::string& context) {
+    board->CreateMeshTile();
+    CustomMeshTile& expected = *h.scene().CreateGameObject("Expected")->AddComponent<CustomMeshTile>();
+    expected.atlas = atlas;
+    expected.width = mesh->width;
+    expected.height = mesh->height;
+    expected.maxCols = mesh->maxCols;
+    expected.maxRows = mesh->maxRows;
+    expected.vertexMagicNumber = mesh->vertexMagicNumber;
+    for (int x = -1; x <= board->max_col; ++x) {
+      for (int y = -1; y <= board->max_row; ++y) {
+        const auto column = static_cast<float>(x + 1);
+        const auto row = static_cast<float>(y + 1);
+        if (const Tile* tile = board->tileDict.Find(C(x, y))) {
+          expected.AddBackgroundMesh(column, row, tile->GetTileSpriteName(board->tileMode, false, false),
+                                     engine::Color{1, 1, 1, 1});
+        } else if (auto key = board->GetNeighborTileIndexString(C(x, y))) {
+          expected.AddBackgroundMesh(column, row, "grid_" + board->combineDict.at(*key),
+                                     engine::Color{0.5f, 0.5f, 0.5f, 1});
+        }
+      }
+    }
+    const engine::Mesh& pushed = *mesh->mesh();
+    EXPECT_EQ(pushed.vertices, expected.vertexList) << context;
+    EXPECT_EQ(pushed.uv, expected.uvList) << context;
+    EXPECT_EQ(pushed.colors, expected.meshColorList) << context;
+    EXPECT_EQ(pushed.triangles, expected.triangleList) << context;
+    EXPECT_TRUE(mesh->vertexList.empty()) << context;
+  };
+
+  Start(MakeMap({"oxoom", "ooxoo", "xmooo", "oooxo"}));
+  At(0, 0).SetState(ETileState::Open);
+  At(2, 1).SetState(ETileState::Open);
+  At(4, 3).SetState(ETileState::Flag);
+  At(1, 1).SetState(ETileState::Question);
+  At(2, 0).SetState(ETileState::NotMine);
+  for (const float size : {1.0f, 3.5f}) {
+    camera->orthographicSize = size;
+    expectRedrawMatches("camera size " + std::to_string(size));
+  }
+  board->tileMode = ETileMode::Flag;
+  expectRedrawMatches("flag mode");
+  expectRedrawMatches("flag mode, drawn again");
+  board->tileMode = ETileMode::Normal;
+  // A smaller board after a bigger one: the mesh keeps none of the bigger board's quads.
+  Start(MakeMap({"oo", "xo"}));
+  expectRedrawMatches("smaller board");
+  Start(MakeRectMap(9, 6));
+  expectRedrawMatches("bigger board");
+}
+
 TEST_F(BoardMeshTest, TheMeshTakesItsPanelsRenderQueue) {
   panel->startingRenderQueue = 3100;
   mesh->addNumber = 4;

@@ -223,6 +223,56 @@ TEST(Objects, ParentingKeepsOrResetsTheWorldPlacement) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+struct ChangeCounter : TransformChangeListener {
+  int count = 0;
+  void OnTransformChanged(Transform&) override { ++count; }
+};
+
+TEST(Objects, TransformListenersHearTheirOwnAndEveryAncestorsChanges) {
+  testing::SceneHarness h;
+  Scene& scene = h.scene();
+  GameObject* parent = scene.CreateGameObject("Parent");
+  GameObject* child = scene.CreateGameObject("Child", parent);
+  GameObject* other = scene.CreateGameObject("Other");
+  ChangeCounter first, second;
+  child->transform()->AddChangeListener(&first);
+  child->transform()->AddChangeListener(&second);
+  child->transform()->AddChangeListener(&first);  // once only
+
+  child->transform()->SetLocalPosition({1, 0, 0});
+  parent->transform()->SetLocalScale({2, 2, 1});
+  child->SetParent(other, false);
+  EXPECT_EQ(first.count, 3);
+  EXPECT_EQ(second.count, 3);
+
+  // Removing the first keeps the second listening; a stranger's change is not heard.
+  child->transform()->RemoveChangeListener(&first);
+  child->transform()->SetLocalEulerAngles({0, 0, 30});
+  parent->transform()->SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(first.count, 3);
+  EXPECT_EQ(second.count, 4);
+  child->transform()->RemoveChangeListener(&second);
+}
+
+TEST(Objects, AnUnturnedChildOfATurnedParentGetsTheFullProduct) {
+  testing::SceneHarness h;
+  Scene& scene = h.scene();
+  GameObject* parent = scene.CreateGameObject("Parent");
+  parent->transform()->SetLocalPosition({100, 50, 3});
+  parent->transform()->SetLocalEulerAngles({10, 20, 30});
+  parent->transform()->SetLocalScale({2, 3, 4});
+  GameObject* child = scene.CreateGameObject("Child", parent);
+  child->transform()->SetLocalPosition({7, -2, 1});
+  child->transform()->SetLocalScale({0.5f, 2, 1});
+  Matrix4x4 expected = parent->transform()->localToWorldMatrix() *
+                       Matrix4x4::TRS({7, -2, 1}, Quaternion::identity, {0.5f, 2, 1});
+  const Matrix4x4& world = child->transform()->localToWorldMatrix();
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column)
+      EXPECT_FLOAT_EQ(world.m[row][column], expected.m[row][column]) << row << ", " << column;
+  }
+}
+
 TEST(Objects, RotateAroundMovesAndTurns) {
   testing::SceneHarness h;
   GameObject* go = h.scene().CreateGameObject("Orbit");

@@ -97,6 +97,7 @@ TEST_F(BackKeyTest, OnePressDoesNotRunDownTheStack) {
   topKey->methodName = "OnCancelButtonClicked";
   topKey->SetEnabled(false);
   FakePopup* below = Open("Below");
+  below->deactivateOnCancel = true;  // still readable after its own press
   topKey->SetEnabled(true);
   h.Step();
   ASSERT_EQ(BackKey::Top(), topKey);
@@ -126,6 +127,7 @@ TEST_F(BackKeyTest, AHandlerWithoutTargetOrMethodSwallowsThePress) {
 TEST_F(BackKeyTest, DisabledHandlersLeaveTheStackAndReenterOnTop) {
   FakePopup* first = Open("First");
   FakePopup* second = Open("Second");
+  first->deactivateOnCancel = true;  // still readable after its own press
   first->gameObject()->SetActive(false);
   EXPECT_EQ(BackKey::backKeyList.size(), 1u);
   first->gameObject()->SetActive(true);

@@ -81,7 +81,7 @@ TEST_F(StoreTest, KilledSavesLeaveOldOrNewContent) {
   int cutShort = 0;  // runs that left a temporary behind: killed in the middle of a save
   int runs = 0;
   const auto started = Clock::now();
-  for (; runs < 250 && Clock::now() - started < std::chrono::seconds(7); ++runs) {
+  for (; runs < 250 && Clock::now() - started < std::chrono::seconds(30); ++runs) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) SaveForever(v);

@@ -172,4 +172,54 @@ TEST(PanelTest, AWidgetMovedUnderAnotherPanelIsDrawnByIt) {
   EXPECT_EQ(ui.harness.windowDrawCalls().size(), 1u);
 }
 
+// Once a panel has settled it looks only at the widgets that told it of a change; every
+// kind of change must still reach the batch, whichever widget and however deep.
+TEST(PanelTest, ASettledPanelStillSeesEveryChange) {
+  uitest::UiScene ui;
+  engine::GameObject* group = ui.Child(ui.panel->gameObject(), "Group", {0, 100, 0});
+  ui::UISprite* grouped = ui.Sprite(group, "dot", 10, 10, 0, {0, 0, 0});
+  ui::UISprite* parent = ui.Sprite(nullptr, "dot", 10, 10, 1, {200, 0, 0});
+  ui::UISprite* child = ui.Sprite(parent->gameObject(), "dot", 10, 10, 2, {0, 50, 0});
+  ui.harness.Step(3);
+  ASSERT_EQ(ui.panel->lastChangedWidgetCount(), 0);
+  auto vertex = [&](int index) { return Draws(ui)[0]->vertices[static_cast<size_t>(index)]; };
+  ASSERT_EQ(Draws(ui)[0]->vertexCount(), 12);
+
+  // A plain object above a widget moves: the widget below it follows.
+  group->transform()->SetLocalPosition({0, -100, 0});
+  ui.harness.Step();
+  EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 1);
+  EXPECT_FLOAT_EQ(vertex(0).y, 400 - 100 - 5);
+
+  // A parent widget moves: so does its child, and nothing else.
+  parent->transform()->SetLocalPosition({-200, 0, 0});
+  ui.harness.Step();
+  EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 2);
+  EXPECT_FLOAT_EQ(vertex(4).x, 640 - 200 - 5);
+  EXPECT_FLOAT_EQ(vertex(8).x, 640 - 200 - 5);
+  EXPECT_FLOAT_EQ(vertex(8).y, 400 + 50 - 5);
+
+  // A colour, and a parent widget's alpha that only its child's final alpha shows.
+  grouped->SetColor({1, 0, 0, 1});
+  ui.harness.Step();
+  EXPECT_FLOAT_EQ(vertex(0).g, 0);
+  parent->SetAlpha(0.5f);
+  ui.harness.Step();
+  EXPECT_FLOAT_EQ(vertex(4).a, 0.5f);
+  EXPECT_FLOAT_EQ(vertex(8).a, 0.5f);
+
+  // Quiet again: nothing is refilled or moved.
+  ui.harness.Step();
+  EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 0);
+
+  // A widget that goes away while it waits to be looked at leaves cleanly.
+  grouped->transform()->SetLocalPosition({5, 5, 0});
+  grouped->gameObject()->SetActive(false);
+  ui.harness.Step();
+  EXPECT_EQ(Draws(ui)[0]->vertexCount(), 8);
+  ui.scene().Destroy(child->gameObject());
+  ui.harness.Step(2);
+  EXPECT_EQ(Draws(ui)[0]->vertexCount(), 4);
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace engine::sdl {
 namespace {
@@ -27,6 +30,63 @@ bool CopySurfaceRows(SDL_Surface* surface, PixelImage& out) {
   return true;
 }
 
+constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t ReadBigEndian32(const std::uint8_t* at) {
+  return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) |
+         std::uint32_t{at[3]};
+}
+
+// Only PNG is decoded, and its size is read from the header before any pixel is: a file that
+// claims a huge image must not make the decoder reserve memory for it.
+bool CheckPngHeader(const std::vector<std::uint8_t>& bytes, std::string& error) {
+  // Signature, then the IHDR chunk: length (13), type, width, height.
+  constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 4 + 4;
+  if (bytes.size() < kPngSignature.size() ||
+      !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin())) {
+    error = "not a PNG file";
+    return false;
+  }
+  if (bytes.size() < kHeaderBytes || ReadBigEndian32(&bytes[8]) != 13 ||
+      std::memcmp(&bytes[12], "IHDR", 4) != 0) {
+    error = "PNG file without an image header";
+    return false;
+  }
+  const std::uint32_t width = ReadBigEndian32(&bytes[16]);
+  const std::uint32_t height = ReadBigEndian32(&bytes[20]);
+  if (width == 0 || height == 0) {
+    error = "PNG image without pixels";
+    return false;
+  }
+  if (width > SdlImageCodec::kMaxSide || height > SdlImageCodec::kMaxSide) {
+    error = "PNG image of " + std::to_string(width) + " x " + std::to_string(height) +
+            " is larger than " + std::to_string(SdlImageCodec::kMaxSide) + " x " +
+            std::to_string(SdlImageCodec::kMaxSide);
+    return false;
+  }
+  return true;
+}
+
+// Every chunk up to IEND must lie inside the file. libpng trusts a chunk's stated length and
+// keeps asking for the missing bytes of one that runs past the end: a few hundred bytes
+// claiming a chunk of hundreds of megabytes took seconds to be refused.
+bool CheckPngChunks(const std::vector<std::uint8_t>& bytes, std::string& error) {
+  constexpr std::size_t kChunkFrame = 4 + 4 + 4;  // length, type, checksum
+  std::size_t at = kPngSignature.size();
+  while (at < bytes.size()) {
+    if (bytes.size() - at < kChunkFrame) break;  // too short for one more chunk
+    const std::size_t length = ReadBigEndian32(&bytes[at]);
+    if (length > bytes.size() - at - kChunkFrame) {
+      error = "PNG chunk runs past the end of the file";
+      return false;
+    }
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+    at += kChunkFrame + length;
+  }
+  error = "PNG file ends before its last chunk";
+  return false;
+}
+
 }  // namespace
 
 bool SdlImageCodec::Decode(const std::vector<std::uint8_t>& bytes, PixelImage& out,
@@ -39,12 +99,13 @@ bool SdlImageCodec::Decode(const std::vector<std::uint8_t>& bytes, PixelImage& o
     error = "image file too large";
     return false;
   }
+  if (!CheckPngHeader(bytes, error) || !CheckPngChunks(bytes, error)) return false;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (stream == nullptr) {
     error = SDL_GetError();
     return false;
   }
-  SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+  SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, "PNG");
   if (decoded == nullptr) {
     error = std::string("cannot decode image: ") + IMG_GetError();
     return false;

@@ -1,6 +1,8 @@
 #pragma once
-// PNG/JPEG decoding and PNG encoding through SDL_image. Works without a window or SDL_Init,
-// so tests running on the null platform can borrow it for real image files.
+// PNG decoding and encoding through SDL_image. Works without a window or SDL_Init, so tests
+// running on the null platform can borrow it for real image files. Decoding takes PNG only
+// (the signature is checked first) and refuses an image wider or taller than kMaxSide before
+// decoding a pixel of it.
 
 #include "engine/platform.h"
 
@@ -8,6 +10,8 @@ namespace engine::sdl {
 
 class SdlImageCodec final : public ImageCodec {
  public:
+  static constexpr std::uint32_t kMaxSide = 4096;
+
   bool Decode(const std::vector<std::uint8_t>& bytes, PixelImage& out, std::string& error) override;
   bool EncodePng(const PixelImage& image, std::vector<std::uint8_t>& out,
                  std::string& error) override;
