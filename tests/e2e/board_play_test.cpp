@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/run_quillmap.h"
 #include "engine/sdl/sdl_image_codec.h"
 
 namespace {
@@ -65,33 +66,10 @@ class Workspace {
   inline static int counter_ = 0;
 };
 
-// fork/exec rather than a shell, so paths need no quoting; a hung run is killed after a while.
 int RunBinary(const std::vector<std::string>& args, const fs::path& workDir, std::string& output) {
-  const fs::path log = workDir / "output.txt";
-  const pid_t child = fork();
-  if (child == 0) {
-    std::vector<char*> argv;
-    std::string binary = QUILLMAP_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (chdir(workDir.c_str()) != 0) _exit(126);
-    FILE* out = std::fopen(log.c_str(), "w");
-    if (out == nullptr) _exit(126);
-    dup2(fileno(out), STDOUT_FILENO);
-    dup2(fileno(out), STDERR_FILENO);
-    alarm(120);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-  std::ifstream file(log);
-  std::ostringstream text;
-  text << file.rdbuf();
-  output = text.str();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  e2e::Outcome outcome = e2e::RunQuillmap(args, workDir);
+  output = std::move(outcome.output);
+  return outcome.exitCode;
 }
 
 struct PlayRun {
@@ -212,21 +190,8 @@ bool Contains(const json& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-engine::PixelImage LoadPng(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
-  engine::PixelImage image;
-  std::string error;
-  engine::sdl::SdlImageCodec codec;
-  EXPECT_TRUE(codec.Decode(bytes, image, error)) << path << ": " << error;
-  return image;
-}
-
-// Rows from the top, as in the file.
-std::array<int, 3> Rgb(const engine::PixelImage& image, int x, int y) {
-  const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
-  return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-}
+using e2e::LoadPng;
+using e2e::Rgb;
 
 // The result popups' paper: the frame sprite's face, a faint gradient around this colour.
 constexpr std::array<int, 3> kPaper = {0xF7, 0xED, 0xD8};
