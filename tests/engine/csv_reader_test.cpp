@@ -1,5 +1,6 @@
 // The table reader: quoting, line ends, the byte-order mark, and how records are filled.
 
+#include "support/mangle.h"
 #include "engine/csv_reader.h"
 
 #include <gtest/gtest.h>
@@ -177,30 +178,7 @@ TEST(CsvReader, AMissingColumnIsReportedOnce) {
   EXPECT_EQ(capture.CountContaining("has no column 'zone'"), 1);
 }
 
-// Deterministic damage to a good text: bytes dropped, doubled, replaced by separators.
-std::string Mangle(const std::string& text, std::mt19937& random) {
-  static const std::string kBytes = std::string(",;:\"\r\n{}[]0-9.eox\\\xEF\xBB\xBF") + '\0';
-  std::string damaged = text;
-  const int edits = 1 + static_cast<int>(random() % 4);
-  for (int i = 0; i < edits && !damaged.empty(); ++i) {
-    const std::size_t at = random() % damaged.size();
-    switch (random() % 4) {
-      case 0:
-        damaged.erase(at, 1);
-        break;
-      case 1:
-        damaged.insert(at, 1, damaged[at]);
-        break;
-      case 2:
-        damaged[at] = kBytes[random() % kBytes.size()];
-        break;
-      default:
-        damaged.resize(at);
-        break;
-    }
-  }
-  return damaged;
-}
+using test_support::Mangle;
 
 TEST(CsvReader, DamagedTablesNeverCrash) {
   const std::string good =

@@ -1,6 +1,7 @@
 // The replay recorder and its stored text: what is written, what reads back, and texts that
 // must be refused.
 
+#include "support/mangle.h"
 #include "replay/replay_manager.h"
 
 #include <gtest/gtest.h>
@@ -196,30 +197,7 @@ TEST_F(ReplayManagerTest, AHandedOverReplayIsLoadedAndRemembered) {
   EXPECT_TRUE(replay->loadedReplayMineList.empty());
 }
 
-// Deterministic damage to a good text: bytes dropped, doubled, replaced by separators.
-std::string Mangle(const std::string& text, std::mt19937& random) {
-  static const std::string kBytes = std::string(",;:\"\r\n{}[]0-9.eox\\\xEF\xBB\xBF") + '\0';
-  std::string damaged = text;
-  const int edits = 1 + static_cast<int>(random() % 4);
-  for (int i = 0; i < edits && !damaged.empty(); ++i) {
-    const std::size_t at = random() % damaged.size();
-    switch (random() % 4) {
-      case 0:
-        damaged.erase(at, 1);
-        break;
-      case 1:
-        damaged.insert(at, 1, damaged[at]);
-        break;
-      case 2:
-        damaged[at] = kBytes[random() % kBytes.size()];
-        break;
-      default:
-        damaged.resize(at);
-        break;
-    }
-  }
-  return damaged;
-}
+using test_support::Mangle;
 
 TEST(ReplayText, DamagedTextsNeverCrash) {
   const std::string good = "3:5;7:1;\n0:0.000:4:4:0;58:1.933:7:1:1;120:2.000:0:12:2;";
