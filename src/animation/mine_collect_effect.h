@@ -1,28 +1,16 @@
 #pragma once
 // The result popup's mine pop-in: the sprite grows from nothing to a random size.
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/routine.h"
-
-namespace ui {
-class UISprite;
-}
+#include "animation/pop_in_effect.h"
 
 namespace animation {
 
-class MineCollectEffect : public engine::Component {
+class MineCollectEffect : public PopInEffect {
  public:
   engine::Ref<ui::UISprite> spriteMine;
-  float animationTime = 0.4f;
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void LateUpdate() override;
-
- private:
-  bool playPending_ = false;
-  engine::Routine Play();
+ protected:
+  const engine::Ref<ui::UISprite>& PopSprite() const override { return spriteMine; }
 };
 
 }  // namespace animation
