@@ -94,6 +94,8 @@ class Engine {
 
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // A harness that starts the game again after a quit (chaos runs) takes the request back.
+  void ClearQuitRequest() { quitRequested_ = false; }
 
   // In wall-clock mode: how long the app loop should sleep after a frame that began at
   // frameStartSeconds to keep to the target frame rate (0 in fixed-step mode).

@@ -268,6 +268,58 @@ TEST_F(BoardPlayTest, WinningASmallBoardSavesTheTimeAndShowsTheSuccessPopup) {
   const engine::PixelImage picture = LoadPng(space.root() / "win" / "won.png");
   ASSERT_EQ(picture.width, kWindowWidth);
   EXPECT_GE(PaperPointsNearCentre(picture), 9) << "the success popup's paper is not at the centre";
+
+  // The program ends; the next start in the same data folder reads the best time back.
+  const Outcome again = Play(space, "win", MakeRun("VaticanCity", 5));
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  ASSERT_FALSE(again.dump.is_null()) << again.output;
+  const json& kept = again.dump["clearData"][0]["times"];
+  ASSERT_EQ(kept.size(), 1u) << again.dump["clearData"].dump();
+  EXPECT_NEAR(kept[0].get<double>(), board["timer"].get<double>(), 1e-6);
+}
+
+// The pause menu stops the clock; its retry button puts the same nation's board back, closed
+// and with the clock at zero.
+TEST_F(BoardPlayTest, PauseStopsTheClockAndRetryStartsTheBoardAgain) {
+  const std::string nation = "Monaco";
+  const json layout = LearnBoard(nation);
+  ASSERT_FALSE(layout.is_null());
+  const auto cells = Cells(layout);
+  const Cell* safe = FirstCell(cells, false);
+  ASSERT_NE(safe, nullptr);
+  const json pause = FindControl(layout, "gameUI", "icon_pause");
+  ASSERT_FALSE(pause.is_null()) << layout["controls"].dump();
+
+  const int opened = kRevealDone;
+  const int paused = opened + 20;
+  PlayRun run = MakeRun(nation, paused + 15, {Tap(opened, safe->screen), Tap(paused, pause["screen"])});
+  const Outcome early = Play(space, "pause-early", run);
+  run.frames = paused + 120;
+  run.screenshots = {{paused + 110, "paused.png"}};
+  const Outcome late = Play(space, "pause-late", run);
+  ASSERT_FALSE(early.dump.is_null()) << early.output;
+  ASSERT_FALSE(late.dump.is_null()) << late.output;
+  EXPECT_TRUE(late.dump["board"]["paused"].get<bool>());
+  EXPECT_GT(early.dump["board"]["timer"].get<double>(), 0);
+  EXPECT_DOUBLE_EQ(late.dump["board"]["timer"].get<double>(), early.dump["board"]["timer"].get<double>())
+      << "the clock ran on behind the pause menu";
+  EXPECT_TRUE(Contains(late.dump["popups"], "PauseMenuPopup")) << late.dump["popups"].dump();
+
+  const json retry = FindControl(late.dump, "PauseMenuPopup", "Retry");
+  ASSERT_FALSE(retry.is_null()) << late.dump["controls"].dump();
+  run.script.push_back(Tap(paused + 110, retry["screen"]));
+  run.frames = paused + 110 + kRevealDone + 10;
+  run.screenshots.clear();
+  const Outcome retried = Play(space, "retry", run);
+  ASSERT_FALSE(retried.dump.is_null()) << retried.output;
+  EXPECT_EQ(retried.dump["nation"], nation);
+  EXPECT_EQ(retried.dump["board"]["mode"], "Normal");
+  EXPECT_FALSE(retried.dump["board"]["paused"].get<bool>());
+  EXPECT_DOUBLE_EQ(retried.dump["board"]["timer"].get<double>(), 0.0);
+  EXPECT_TRUE(retried.dump["popups"].empty()) << retried.dump["popups"].dump();
+  for (const Cell& cell : Cells(retried.dump) | std::views::values) {
+    EXPECT_EQ(cell.state, "Lock") << cell.x << "," << cell.y;
+  }
 }
 
 TEST_F(BoardPlayTest, ALostBoardTakesOneUndoThenEndsWhenTheSecondIsDeclined) {

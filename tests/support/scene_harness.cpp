@@ -52,7 +52,10 @@ SceneHarness::~SceneHarness() {
 }
 
 void SceneHarness::Step(int frames) {
-  for (int i = 0; i < frames; ++i) engine_->RunFrame();
+  for (int i = 0; i < frames; ++i) {
+    engine_->RunFrame();
+    if (afterFrame) afterFrame();
+  }
 }
 
 void SceneHarness::StepSeconds(double seconds) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ class SceneHarness {
   void StepSeconds(double seconds);
 
   bool useTouch = false;
+  // Runs after every frame the harness steps (a chaos run checks the game's invariants here).
+  std::function<void()> afterFrame;
 
   // Each helper injects events and steps the frames it needs.
   void Tap(float x, float y);

@@ -1,0 +1,67 @@
+#pragma once
+// The panel that opens over the blurred map when a nation is picked: name, board size, mine
+// count, best time per level and an enlarged copy of the nation's shape with the start and
+// close buttons. Hidden while mapInfoObject's alpha is 0.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "animation/transform_behaviour.h"
+#include "engine/color.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "shell/nation_info_data.h"
+
+namespace engine {
+class BoxCollider;
+class GameObject;
+}  // namespace engine
+
+namespace ui {
+class UILabel;
+class UITexture;
+class UIWidget;
+}  // namespace ui
+
+namespace quillmap {
+
+class NationInfoUI : public animation::TransformBehaviour {
+ public:
+  engine::Ref<ui::UILabel> labelName;
+  engine::Ref<ui::UILabel> labelTiles;
+  engine::Ref<ui::UILabel> labelMines;
+  std::vector<engine::Ref<ui::UILabel>> labelBestTimeList;  // index = ELevel
+  engine::Ref<engine::GameObject> rankUIObject;
+  engine::Ref<ui::UIWidget> mapInfoObject;
+  std::optional<NationInfoData> nationInfoData;
+  engine::Ref<engine::BoxCollider> bgCollider;
+  engine::Ref<engine::BoxCollider> btnStartCollider;
+  engine::Ref<engine::BoxCollider> btnCloseCollider;
+  engine::Ref<ui::UITexture> nationTexture;
+  engine::Ref<ui::UITexture> nationCoverTexture;
+  engine::Color clearColor;
+  engine::Color noClearColor;
+  engine::Color lineColor;
+
+  void SetNationInfoData(const NationInfoData* data);
+  void CloseUI();
+  bool IsShowUI() const;
+
+  // "{0:D2}:{1:D2}:{2:D2}" of whole minutes, seconds and thousandths: 83.5 s -> 01:23:500.
+  static std::string FormatBestTime(double seconds);
+  // "{0:N0}": whole number with thousands separators (1,234).
+  static std::string FormatCount(std::int64_t value);
+
+  void Start() override;
+
+ private:
+  engine::Routine LoadRoutine(NationInfoData data);
+  engine::Routine AppearRoutine();
+  void FillCounts(const NationInfoData& data);
+  void FillBestTimes(const NationInfoData& data);
+  void FillShape(const NationInfoData& data);
+};
+
+}  // namespace quillmap
