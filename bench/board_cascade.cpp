@@ -90,14 +90,21 @@ class BoardBench {
       if (c == 'm') c = 'o';
     }
     map->tileCount = -1;
+    mineFreeMap_ = std::move(*map);
+    StartMineFree();
+    start_ = board_->tileDict.empty() ? engine::Vector2{} : board_->tileDict[board_->tileDict.Count() / 2].Coords();
+  }
+
+  // The board every figure but the start works on: the largest nation without its mines, all
+  // cells closed and drawn. Each figure sets it up itself, so they can run in any order.
+  void StartMineFree() {
     quillmap::NationInfoData info;
     info.name = nation_;
     info.grade = 0;  // fixed mines, and the map now has none
-    board_->StartGame(nullptr, info, *map);
+    board_->StartGame(nullptr, info, mineFreeMap_);
     board_->StopAllRoutines();
     board_->CreateMeshTile();
     board_->CreateMinimapMeshTile();
-    start_ = board_->tileDict.empty() ? engine::Vector2{} : board_->tileDict[board_->tileDict.Count() / 2].Coords();
   }
 
   bool ready() const { return board_ != nullptr && !board_->tileDict.empty(); }
@@ -106,8 +113,9 @@ class BoardBench {
   const std::shared_ptr<ui::UIAtlas>& atlas() const { return atlas_; }
   const std::string& nation() const { return nation_; }
 
-  void CloseAll() {
-    for (quillmap::Tile& tile : board_->tileDict) tile.SetState(quillmap::ETileState::Lock);
+  void CloseAll() { SetAll(quillmap::ETileState::Lock); }
+  void SetAll(quillmap::ETileState state) {
+    for (quillmap::Tile& tile : board_->tileDict) tile.SetState(state);
   }
 
  private:
@@ -116,6 +124,7 @@ class BoardBench {
   std::shared_ptr<ui::UIAtlas> atlas_;
   TileManager* board_ = nullptr;
   std::string nation_;
+  quillmap::RawMapData mineFreeMap_;
   engine::Vector2 start_;
 };
 
@@ -230,6 +239,7 @@ void BM_BoardCascadeLargest(benchmark::State& state) {
     state.SkipWithError("no map for the largest nation");
     return;
   }
+  bench.StartMineFree();
   engine::Log::Capture quiet;  // the click's two debug lines
   TileManager& board = bench.board();
   for (auto _ : state) {
@@ -277,8 +287,16 @@ void BM_BoardRedraw(benchmark::State& state) {
     state.SkipWithError("no map for the largest nation");
     return;
   }
+  // Every redraw follows a change of every cell: all closed, then all open as the cascade
+  // leaves them, and back. So each redraw draws every cell's quad on the board and the minimap
+  // with another sprite than the last; only the outline stays as it was. (The state flips are
+  // timed too; the floor has none.)
+  bench.StartMineFree();
   TileManager& board = bench.board();
+  bool open = false;
   for (auto _ : state) {
+    open = !open;
+    bench.SetAll(open ? quillmap::ETileState::Open : quillmap::ETileState::Lock);
     board.CreateMeshTile();
     board.CreateMinimapMeshTile();
     benchmark::DoNotOptimize(board.cMesh->quadCount());
@@ -345,7 +363,6 @@ BENCHMARK(BM_BoardCascadeLargest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardCascadeLargestFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardRedrawFloor)->Unit(benchmark::kMicrosecond);
-// Last: it leaves the board with the nation's own mines.
 BENCHMARK(BM_BoardStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardStartFloor)->Unit(benchmark::kMicrosecond);
 QUILLMAP_TARGET(BM_BoardCascadeLargest, 4.0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -189,9 +190,31 @@ void RatioReporter::ReportPairsCompletedBy(const std::string& fullName) {
   }
 }
 
+std::string TableLines(const std::string& program, const std::vector<RatioRow>& rows) {
+  std::ostringstream out;
+  out << std::setprecision(12);
+  for (const RatioRow& row : rows) {
+    std::string error = row.error;
+    std::replace_if(error.begin(), error.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+    out << program << '\t' << row.figure << '\t';
+    if (row.valueNs) out << *row.valueNs;
+    out << '\t';
+    if (row.floorNs) out << *row.floorNs;
+    out << '\t';
+    if (row.target) out << *row.target;
+    out << '\t' << error << '\n';
+  }
+  return out.str();
+}
+
 void RatioReporter::Finalize() {
   table_ = BuildRatioTable(runs_);
   PrintRatioTable(GetOutputStream(), table_);
+  if (!tablePath_.empty()) {
+    std::ofstream file(tablePath_, std::ios::app);
+    file << TableLines(program_, table_);
+    if (!file) GetErrorStream() << "bench: cannot append the table to " << tablePath_ << "\n";
+  }
   ConsoleReporter::Finalize();
 }
 

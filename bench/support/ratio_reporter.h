@@ -71,6 +71,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override;
 
   const std::vector<RatioRow>& table() const { return table_; }
+  // Also appends the final table to this file, one tab-separated line per figure
+  // (program, figure, value ns, floor ns, target, error; empty fields for none), for
+  // scripts/bench to gather every program's figures into one table.
+  void AppendTableTo(std::string path, std::string program) {
+    tablePath_ = std::move(path);
+    program_ = std::move(program);
+  }
 
  private:
   void Record(const Run& run);
@@ -79,6 +86,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::vector<MeasuredRun> runs_;
   std::map<std::string, std::vector<double>> samples_;  // full name -> repetitions, ns
   std::vector<RatioRow> table_;
+  std::string tablePath_;
+  std::string program_;
 };
+
+// The lines AppendTableTo writes.
+std::string TableLines(const std::string& program, const std::vector<RatioRow>& rows);
 
 }  // namespace bench

@@ -10,6 +10,8 @@
 #include "app/state_dump.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "scenes/map_editor_scene.h"
+#include "scenes/start_replay_directly.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -63,7 +65,41 @@ bool GameApp::ReadScript(std::ostream& messages) {
   return true;
 }
 
+bool GameApp::ReadReplay(std::ostream& messages) {
+  if (options_.replayPath.empty()) return true;
+  std::string text;
+  if (!ReadWholeFile(options_.replayPath, text)) {
+    messages << kProgram << "cannot read the replay " << options_.replayPath << "\n";
+    return false;
+  }
+  replayText_ = std::move(text);
+  return true;
+}
+
+PlayRequest GameApp::MakePlayRequest() const {
+  PlayRequest request;
+  request.nationKey = options_.playNation;
+  request.level = options_.playLevel;
+  request.replayText = replayText_;
+  request.replaySource = options_.replayPath;
+  // A headless replay with a dump is a check of the recording: it ends with the replay.
+  request.quitWhenReplayDone = options_.headless && !options_.dumpStatePath.empty();
+  return request;
+}
+
+int GameApp::ReportReplay(engine::Engine& engine, std::ostream& messages) const {
+  if (!replayText_) return kExitOk;
+  const scenes::StartReplayDirectly* starter = scenes::FindStartReplayDirectly(engine.scene());
+  if (starter == nullptr || !starter->refused()) return kExitOk;
+  messages << kProgram << "the replay " << options_.replayPath << " was refused: " << starter->refusal() << "\n";
+  return kExitFailure;
+}
+
 bool GameApp::ChooseScene(std::ostream& messages) {
+  if (options_.editor) {
+    sceneName_ = scenes::kMapEditorSceneName;
+    return true;
+  }
   if (!options_.playNation.empty()) {
     sceneName_ = kPlaySceneName;
     return true;
@@ -106,7 +142,7 @@ std::vector<ScreenshotRequest> GameApp::AbsoluteScreenshotPaths() const {
 }
 
 int GameApp::Run(std::ostream& messages) {
-  if (!ReadScript(messages) || !ChooseScene(messages)) return kExitBadUsage;
+  if (!ReadScript(messages) || !ReadReplay(messages) || !ChooseScene(messages)) return kExitBadUsage;
 
   std::string error;
   if (!platform_.Init(MakeWindowConfig(), error)) {
@@ -127,7 +163,7 @@ int GameApp::Run(std::ostream& messages) {
     engine::Engine engine(platform_, engineOptions);
     for (const SceneEntry& entry : scenes_) entry.registerScene(engine);
     if (!options_.playNation.empty()) {
-      RegisterPlayScene(engine, PlayRequest{options_.playNation, options_.playLevel});
+      RegisterPlayScene(engine, MakePlayRequest());
     }
     if (!engine.LoadSceneNow(sceneName_)) {
       messages << kProgram << "the scene " << sceneName_ << " could not be built\n";
@@ -135,6 +171,7 @@ int GameApp::Run(std::ostream& messages) {
     } else {
       RunFrames(engine, shots);
       exitCode = ReportScreenshots(shots, messages);
+      if (const int replayExit = ReportReplay(engine, messages); replayExit != kExitOk) exitCode = replayExit;
       if (!options_.dumpStatePath.empty() && !WriteStateDump(engine, Absolute(options_.dumpStatePath), error)) {
         messages << kProgram << "could not write the state dump " << options_.dumpStatePath << ": " << error << "\n";
         exitCode = kExitFailure;

@@ -3,11 +3,13 @@
 // script, takes the screenshots and keeps frames coming until the run is over.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game_scenes.h"
 #include "app/input_script.h"
+#include "app/play_mode.h"
 #include "app/run_options.h"
 #include "engine/platform.h"
 
@@ -33,6 +35,9 @@ class GameApp {
 
  private:
   bool ReadScript(std::ostream& messages);
+  bool ReadReplay(std::ostream& messages);
+  PlayRequest MakePlayRequest() const;
+  int ReportReplay(engine::Engine& engine, std::ostream& messages) const;
   bool ChooseScene(std::ostream& messages);
   engine::WindowConfig MakeWindowConfig() const;
   std::vector<ScreenshotRequest> AbsoluteScreenshotPaths() const;
@@ -45,6 +50,7 @@ class GameApp {
   std::string assetsDir_;
   std::vector<SceneEntry> scenes_;
   InputScript script_;
+  std::optional<std::string> replayText_;
   std::string sceneName_;
   std::vector<std::string> failedScreenshots_;
   std::vector<std::string> writtenScreenshots_;

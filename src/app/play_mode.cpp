@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "scenes/game_world_scene.h"
 #include "scenes/start_board_directly.h"
+#include "scenes/start_replay_directly.h"
 #include "shell/e_level.h"
 
 namespace app {
@@ -29,6 +30,10 @@ std::string LevelNameError(std::string_view name) {
 void RegisterPlayScene(engine::Engine& engine, const PlayRequest& request) {
   scenes::RegisterGameWorldScene(engine, [request](engine::Scene& scene) {
     scenes::AddStartBoardDirectly(scene, request.nationKey, request.level);
+    if (request.replayText) {
+      scenes::AddStartReplayDirectly(scene, request.nationKey, *request.replayText, request.replaySource,
+                                     request.quitWhenReplayDone);
+    }
   });
 }
 

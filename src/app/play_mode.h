@@ -18,6 +18,10 @@ inline constexpr const char* kPlaySceneName = "Game_World";
 struct PlayRequest {
   std::string nationKey;
   std::optional<int> level;  // an ELevel value; none: the saved current level
+  // A replay text to play on the board once it is up (none: an ordinary game).
+  std::optional<std::string> replayText;
+  std::string replaySource;
+  bool quitWhenReplayDone = false;
 };
 
 // "easy", "hard" or "crazy" in any letter case; none for anything else.

@@ -122,6 +122,12 @@ ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args) {
   cli.add_option("--dump-state", options.dumpStatePath,
                  "Write the game's state as JSON to FILE when the run ends")
       ->type_name("FILE");
+  cli.add_option("--replay", options.replayPath,
+                 "Play the replay text in FILE on the --play board (headless with --dump-state: "
+                 "quit once it has played out)")
+      ->type_name("FILE");
+  cli.add_flag("--editor", options.editor,
+               "Open the map editor, which saves boards into the assets folder (see --assets)");
   std::string window;
   cli.add_option("--window", window, "Window size (default 1280x800)")->type_name("WxH");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
@@ -190,6 +196,18 @@ ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args) {
     parsed.exitCode = kExitBadUsage;
     parsed.message = "--play opens " + std::string(kPlaySceneName) + "; it cannot go with --scene " +
                      options.sceneName;
+    return parsed;
+  }
+  if (options.editor && (!options.playNation.empty() || !options.sceneName.empty())) {
+    parsed.exitCode = kExitBadUsage;
+    parsed.message = std::string("--editor opens the map editor; it cannot go with ") +
+                     (options.playNation.empty() ? "--scene" : "--play");
+    return parsed;
+  }
+  if (!options.replayPath.empty() && options.playNation.empty()) {
+    parsed.exitCode = kExitBadUsage;
+    parsed.message = "--replay " + options.replayPath +
+                     ": a replay holds no nation; name the board it was recorded on with --play";
     return parsed;
   }
   if (!window.empty() &&

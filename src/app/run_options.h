@@ -32,6 +32,11 @@ struct RunOptions {
   std::string playNation;
   std::optional<int> playLevel;
   std::string dumpStatePath;
+  // --replay FILE: a replay text played on the --play board (see start_replay_directly.h);
+  // with --headless and --dump-state the run ends once it has played out.
+  std::string replayPath;
+  // --editor: the map editor's scene instead of the game (Save writes into --assets).
+  bool editor = false;
   int windowWidth = 1280;
   int windowHeight = 800;
   bool fullscreen = false;

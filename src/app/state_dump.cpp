@@ -18,8 +18,13 @@
 #include "ui/ui_button.h"
 #include "ui/ui_label.h"
 #include "ui/ui_sprite.h"
+#include "ui/ui_texture.h"
+#include "ui/ui_widget.h"
 #include "worldmap/clear_nation_data.h"
+#include "worldmap/nation.h"
+#include "worldmap/nation_info_ui.h"
 #include "worldmap/user_data_manager.h"
+#include "worldmap/world_map_manager.h"
 
 namespace app {
 namespace {
@@ -112,13 +117,109 @@ json Controls(engine::Scene& scene) {
   return controls;
 }
 
-json OpenPopups(const quillmap::TileManager& board) {
-  json popups = json::array();
-  if (!board.popupParent) return popups;
-  for (const engine::GameObject* child : board.popupParent->children()) {
-    if (child->activeSelf() && !child->isPendingDestroy()) popups.push_back(child->name());
+// The popups open under a popup parent: its children still standing.
+json ChildNames(const engine::GameObject* parent) {
+  json names = json::array();
+  if (parent == nullptr) return names;
+  for (const engine::GameObject* child : parent->children()) {
+    if (child->activeSelf() && !child->isPendingDestroy()) names.push_back(child->name());
   }
-  return popups;
+  return names;
+}
+
+json OpenPopups(const quillmap::TileManager& board) { return ChildNames(board.popupParent.get()); }
+
+// ---- The world map ----
+
+const char* ModeName(quillmap::EWorldMapMode mode) {
+  switch (mode) {
+    case quillmap::EWorldMapMode::NationSelectMode:
+      return "NationSelectMode";
+    case quillmap::EWorldMapMode::NationPaintMode:
+      return "NationPaintMode";
+    case quillmap::EWorldMapMode::ScreenShotMode:
+      return "ScreenShotMode";
+    case quillmap::EWorldMapMode::ShareMode:
+      return "ShareMode";
+  }
+  return "unknown";
+}
+
+bool SameRgb(const engine::Color& a, const engine::Color& b) {
+  const engine::Color32 x = a.ToColor32();
+  const engine::Color32 y = b.ToColor32();
+  return x.r == y.r && x.g == y.g && x.b == y.b;
+}
+
+// What the player sees of the nation: its shape in the clear colour or the not-cleared one.
+// "noShape" when the shape never loaded (the nation is then drawn as nothing at all).
+std::string ColourState(const ui::UITexture* shape) {
+  if (shape == nullptr || !shape->mainTexture()) return "noShape";
+  if (SameRgb(shape->color(), quillmap::Nation::clearColor)) return "cleared";
+  if (SameRgb(shape->color(), quillmap::Nation::noClearColor)) return "notCleared";
+  return "other";
+}
+
+json BestTimes(const quillmap::UserDataManager* progress, const std::string& nation) {
+  json levels = json::array();
+  if (progress == nullptr) return levels;
+  for (const std::optional<quillmap::ClearNationData>& record : progress->GetClearNationDataListByAllLevel(nation)) {
+    levels.push_back(record ? json(record->timeList) : json::array());
+  }
+  return levels;
+}
+
+bool InsideWindow(const engine::Camera& camera, const json& screen) {
+  const float x = screen[0].get<float>();
+  const float y = screen[1].get<float>();
+  return x >= 0 && y >= 0 && x < static_cast<float>(camera.pixelWidth()) && y < static_cast<float>(camera.pixelHeight());
+}
+
+json NationState(const quillmap::WorldMapManager& map, const quillmap::Nation& nation,
+                 const quillmap::UserDataManager* progress) {
+  const ui::UITexture* shape = nation.NationTexture();
+  json state = {{"colourState", ColourState(shape)},
+                {"colour", shape != nullptr ? shape->color().ToHex() : ""},
+                {"selected", nation.selected},
+                {"bestTimes", BestTimes(progress, nation.NationName())}};
+  if (const engine::Camera* camera = map.mainCamera.get()) {
+    state["screen"] = ScreenPoint(*camera, nation.transform()->position());
+    state["onScreen"] = InsideWindow(*camera, state["screen"]);
+  }
+  return state;
+}
+
+json NationStates(const quillmap::WorldMapManager& map, const quillmap::UserDataManager* progress) {
+  json nations = json::object();
+  for (const engine::Ref<quillmap::Nation>& nation : map.nationList) {
+    if (nation) nations[nation->NationName()] = NationState(map, *nation, progress);
+  }
+  return nations;
+}
+
+json WorldMapState(engine::Scene& scene) {
+  const auto* map = scene.FindObjectOfType<quillmap::WorldMapManager>(true);
+  if (map == nullptr) return nullptr;
+  const auto* progress = scene.FindObjectOfType<quillmap::UserDataManager>(true);
+  json state;
+  state["mode"] = ModeName(map->worldmapMode);
+  state["currentLevel"] = map->currentLevel;
+  state["unlockedLevels"] = progress != nullptr ? json(progress->unLockLevelList) : json::array();
+  state["viewedLetter"] = progress != nullptr && progress->IsViewLetter();
+  state["bPlayAni"] = map->bPlayAni;
+  state["bViewEnding"] = map->bViewEnding;
+  state["progress"] = map->progressLabel ? map->progressLabel->text() : "";
+  state["selectedNation"] = map->selectedNation ? json(map->selectedNation->NationName()) : json(nullptr);
+  state["cameraSize"] = map->mainCamera ? json(map->mainCamera->orthographicSize) : json(nullptr);
+  // The map fades to 0.2 while a board starts and back to 1 once the player returns.
+  const ui::UIWidget* mapWidget = map->worldMapParent ? map->worldMapParent->GetComponent<ui::UIWidget>() : nullptr;
+  state["mapAlpha"] = mapWidget != nullptr ? json(mapWidget->alpha()) : json(nullptr);
+  state["nations"] = NationStates(*map, progress);
+  const quillmap::NationInfoUI* panel = map->nationInfoUI.get();
+  state["infoPanelShown"] = panel != nullptr && panel->IsShowUI();
+  state["infoPanelNation"] = panel != nullptr && panel->nationInfoData ? json(panel->nationInfoData->name) : json(nullptr);
+  state["popups"] = ChildNames(map->popupParent.get());
+  return state;
 }
 
 }  // namespace
@@ -142,6 +243,7 @@ json DumpGameState(engine::Engine& engine) {
   dump["clearData"] = ClearData(scene, nation);
   dump["popups"] = board != nullptr ? OpenPopups(*board) : json::array();
   dump["controls"] = Controls(scene);
+  dump["worldMap"] = WorldMapState(scene);
   return dump;
 }
 

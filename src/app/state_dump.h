@@ -5,6 +5,12 @@
 // counter) with each cell's centre in window pixels from the top-left (where a script taps
 // it), the level, the saved clear data of the nation in play at every level, the pending
 // first clears, the open popups and every clickable control on screen with its texts.
+//
+// "worldMap" holds the world map's side: its mode, the current level, the unlocked levels,
+// whether an intro or clear animation holds the input (bPlayAni), the progress label, every
+// nation by key with the colour its shape is drawn in ("cleared" or "notCleared" at the
+// current level), its best times per level and its centre in window pixels from the
+// top-left (where a script taps it), whether the nation panel is shown, and the open popups.
 
 #include <string>
 

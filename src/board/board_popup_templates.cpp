@@ -263,8 +263,9 @@ using engine::Scene;
 using engine::Vector3;
 
 constexpr int kResultWidth = 560;
-constexpr int kSuccessHeight = 480;
-constexpr int kFailHeight = 540;
+// Both result popups end with a row for the replay button.
+constexpr int kSuccessHeight = 680;
+constexpr int kFailHeight = 720;
 constexpr int kChoiceWidth = 540;
 constexpr int kChoiceHeight = 380;
 constexpr int kNoticeWidth = 500;
@@ -308,7 +309,7 @@ GameObject* BuildSuccess(Scene& scene, GameObject* parent) {
   GameObject* frame = PopupLook::Frame(root, kResultWidth, kSuccessHeight);
   popup->popupObj = frame;
   PopupLook::Title(frame, kSuccessHeight, "ui_success_title", 380);
-  PopupLook::Sprite(frame, "Trophy", "icon_trophy", 96, 96, kTextDepth, {0, 140, 0})
+  PopupLook::Sprite(frame, "Trophy", "icon_trophy", 96, 96, kTextDepth, {0, 170, 0})
       ->SetColor(engine::Color{1, 0.8f, 0.25f, 1});
   popup->labelCurrentTime = TimeRow(frame, "CurrentTime", "icon_clock", "ui_time", 50);
   popup->labelBestTime = TimeRow(frame, "BestTime", "icon_trophy", "ui_best_time", -30);
@@ -316,6 +317,8 @@ GameObject* BuildSuccess(Scene& scene, GameObject* parent) {
                                               {-128, -150, 0}, popup, "OnWorldMapButtonClicked");
   popup->retryButtonObject = PopupLook::Button(frame, "RetryButton", "green", "icon_retry", "ui_retry", 240,
                                                {128, -150, 0}, popup, "OnRestartButtonClicked");
+  popup->replayButtonObject = PopupLook::Button(frame, "ReplayButton", "paper", "icon_replay", "ui_replay", 496,
+                                                {0, -262, 0}, popup, "OnReplayButtonClicked");
   popup->fireworkTemplate = BoardPopupTemplateNames::Firework;
   PopupLook::BackKeyTo(root, popup, "OnWorldMapButtonClicked");
   PopupLook::Finish(root);
@@ -329,7 +332,7 @@ GameObject* BuildFail(Scene& scene, GameObject* parent) {
   GameObject* frame = PopupLook::Frame(root, kResultWidth, kFailHeight);
   popup->popupObj = frame;
   PopupLook::Title(frame, kFailHeight, "ui_fail_title", 380);
-  PopupLook::Sprite(frame, "Mine", "icon_mine", 110, 110, kTextDepth, {0, 150, 0});
+  PopupLook::Sprite(frame, "Mine", "icon_mine", 110, 110, kTextDepth, {0, 180, 0});
   PopupLook::RoundButton(frame, "CloseButton", "red", "icon_close", 84, {kResultWidth / 2.0f - 30, kFailHeight / 2.0f - 30, 0},
                          popup, "OnCancelButtonClicked");
   PopupLook::Button(frame, "RetryButton", "green", "icon_retry", "ui_retry", 380, {0, 40, 0}, popup,
@@ -338,6 +341,8 @@ GameObject* BuildFail(Scene& scene, GameObject* parent) {
                     "OnShareButtonClicked");
   PopupLook::Button(frame, "WorldMapButton", "blue", "icon_home", "ui_world_map", 380, {0, -180, 0}, popup,
                     "OnWorldMapButtonClicked");
+  PopupLook::Button(frame, "ReplayButton", "paper", "icon_replay", "ui_replay", 380, {0, -285, 0}, popup,
+                    "OnReplayButtonClicked");
   PopupLook::BackKeyTo(root, popup, "OnCancelButtonClicked");
   PopupLook::Finish(root);
   return root;

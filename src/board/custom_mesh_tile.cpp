@@ -1,5 +1,8 @@
 #include "board/custom_mesh_tile.h"
 
+#include <cstring>
+#include <utility>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/material.h"
@@ -44,6 +47,22 @@ void CustomMeshTile::Clear() {
   triangleList.clear();
   uvList.clear();
   meshColorList.clear();
+  drawn_.clear();
+}
+
+bool CustomMeshTile::DrawnKey::operator==(const DrawnKey& other) const {
+  return std::memcmp(&layout, &other.layout, sizeof layout) == 0 && spriteEpoch == other.spriteEpoch;
+}
+
+void CustomMeshTile::TrustDrawnUnder(const DrawnKey& key) {
+  if (drawnKey_ == key) return;
+  const bool samePlaces = std::memcmp(&drawnKey_.layout, &key.layout, sizeof key.layout) == 0;
+  const bool sameSprites = drawnKey_.spriteEpoch == key.spriteEpoch;
+  for (DrawnQuad& quad : drawn_) {
+    quad.placed = quad.placed && samePlaces;
+    quad.looked = quad.looked && sameSprites;
+  }
+  drawnKey_ = key;
 }
 
 CustomMeshTile::SpriteUV CustomMeshTile::ComputeUV(const ui::UISpriteData& sprite) const {
@@ -83,6 +102,7 @@ void CustomMeshTile::RefreshCacheKey() {
   }
   sprites_.clear();
   spriteIds_.clear();
+  ++spriteEpoch_;
   cachedAtlas_ = current;
   cachedMagic_ = uvMagicNumber;
   cachedTextureWidth_ = textureWidth;
@@ -122,6 +142,8 @@ void CustomMeshTile::AddBackgroundMesh(float cols, float rows, int spriteId,
                                        const engine::Color& meshColor) {
   const auto quads = static_cast<int>(vertexList.size() / 4);
   ResizeQuads(quads + 1);
+  RefreshCacheKey();
+  TrustDrawnUnder(CurrentKey());
   QuadWriter quad(*this, static_cast<std::size_t>(quads), 1);
   quad.Add(cols, rows, spriteId, meshColor);
 }
@@ -132,6 +154,7 @@ void CustomMeshTile::ResizeQuads(int quadCount) {
   uvList.resize(quads * 4);
   meshColorList.resize(quads * 4);
   triangleList.resize(quads * 6);
+  drawn_.resize(quads);
 }
 
 CustomMeshTile::QuadWriter CustomMeshTile::BeginQuads(int quadCount) {
@@ -143,8 +166,13 @@ CustomMeshTile::QuadWriter CustomMeshTile::BeginQuads(int quadCount) {
     triangleList.swap(mesh_->triangles);
     uvList.swap(mesh_->uv);
     meshColorList.swap(mesh_->colors);
+    drawn_.swap(meshDrawn_);
+    std::swap(drawnKey_, meshDrawnKey_);
     mesh_->Clear();
+    meshDrawn_.clear();
   }
+  RefreshCacheKey();
+  TrustDrawnUnder(CurrentKey());
   const auto first = empty ? 0 : static_cast<int>(vertexList.size() / 4);
   const int room = quadCount > 0 ? quadCount : 0;
   ResizeQuads(first + room);
@@ -159,6 +187,8 @@ void CustomMeshTile::DrawMesh() {
   mesh_->triangles.swap(triangleList);
   mesh_->uv.swap(uvList);
   mesh_->colors.swap(meshColorList);
+  meshDrawn_.swap(drawn_);
+  std::swap(meshDrawnKey_, drawnKey_);
   Clear();
   material_->mainTexture = atlas ? atlas->texture() : nullptr;
 

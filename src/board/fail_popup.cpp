@@ -4,6 +4,8 @@
 
 #include "board/success_popup.h"
 #include "board/tile_manager.h"
+#include "engine/log.h"
+#include "replay/replay_screen.h"
 #include "services/game_scene_sound.h"
 
 namespace quillmap {
@@ -13,6 +15,7 @@ void FailPopup::Awake() {
   Expose("OnRestartButtonClicked", [this](const std::any&) { OnRestartButtonClicked(); });
   Expose("OnCancelButtonClicked", [this](const std::any&) { OnCancelButtonClicked(); });
   Expose("OnShareButtonClicked", [this](const std::any&) { OnShareButtonClicked(); });
+  Expose("OnReplayButtonClicked", [this](const std::any&) { OnReplayButtonClicked(); });
   Expose("Shake", [this](const std::any&) { Shake(); });
 }
 
@@ -35,6 +38,16 @@ void FailPopup::OnCancelButtonClicked() {
 // The board hides this popup while the picture is taken and shows it again afterwards.
 void FailPopup::OnShareButtonClicked() {
   if (TileManager* board = TileManager::Instance()) board->OnShareButtonClicked(gameObject());
+}
+
+void FailPopup::OnReplayButtonClicked() {
+  if (GameSceneSound* sounds = GameSceneSound::Instance()) sounds->PlaySound(EGameSceneSound::ButtonClick);
+  Destroy(gameObject());
+  if (ReplayScreen* screen = ReplayScreen::Instance()) {
+    screen->PlayLastGame();
+  } else {
+    engine::Log::Error("FailPopup: the scene has no replay screen");
+  }
 }
 
 void FailPopup::Shake() { StartRoutine("Shake", SuccessPopup::ShakeFrame(popupObj, SHAKE_STRENGTH)); }

@@ -18,6 +18,8 @@ class FailPopup : public engine::Component {
   void OnRestartButtonClicked();
   void OnCancelButtonClicked();
   void OnShareButtonClicked();
+  // Watches the game just lost played back on the board.
+  void OnReplayButtonClicked();
   void Shake();
 
   void Awake() override;

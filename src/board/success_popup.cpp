@@ -11,6 +11,8 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "replay/replay_screen.h"
+#include "services/game_scene_sound.h"
 #include "shell/object_pool.h"
 #include "ui/ui_label.h"
 #include "worldmap/user_data_manager.h"
@@ -27,6 +29,7 @@ void SuccessPopup::Awake() {
   });
   Expose("OnWorldMapButtonClicked", [this](const std::any&) { OnWorldMapButtonClicked(); });
   Expose("OnRestartButtonClicked", [this](const std::any&) { OnRestartButtonClicked(); });
+  Expose("OnReplayButtonClicked", [this](const std::any&) { OnReplayButtonClicked(); });
   Expose("Shake", [this](const std::any&) { Shake(); });
 }
 
@@ -52,6 +55,7 @@ void SuccessPopup::Start() {
   StartRoutine("FireworkRoutine", FireworkRoutine());
   if (homeButtonObject) homeButtonObject->SetActive(true);
   if (retryButtonObject) retryButtonObject->SetActive(true);
+  if (replayButtonObject) replayButtonObject->SetActive(true);
 }
 
 void SuccessPopup::OnDestroy() { StopRoutine("FireworkRoutine"); }
@@ -93,6 +97,16 @@ void SuccessPopup::OnWorldMapButtonClicked() {
 void SuccessPopup::OnRestartButtonClicked() {
   Destroy(gameObject());
   if (TileManager* board = TileManager::Instance()) board->OnRestartButtonClicked();
+}
+
+void SuccessPopup::OnReplayButtonClicked() {
+  if (GameSceneSound* sounds = GameSceneSound::Instance()) sounds->PlaySound(EGameSceneSound::ButtonClick);
+  Destroy(gameObject());
+  if (ReplayScreen* screen = ReplayScreen::Instance()) {
+    screen->PlayLastGame();
+  } else {
+    engine::Log::Error("SuccessPopup: the scene has no replay screen");
+  }
 }
 
 void SuccessPopup::Shake() { StartRoutine("Shake", ShakeFrame(popupObj, SHAKE_STRENGTH)); }

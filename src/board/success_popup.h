@@ -36,6 +36,7 @@ class SuccessPopup : public engine::Component {
   std::string fireworkTemplate = "SuccessFirework";
   engine::Ref<engine::GameObject> homeButtonObject;
   engine::Ref<engine::GameObject> retryButtonObject;
+  engine::Ref<engine::GameObject> replayButtonObject;
   // Where fireworks go, (x min, x max, y min, y max) in the popup's units: left of the frame,
   // right of it, above it.
   std::array<ui::Vector4, 3> effectArea = {ui::Vector4{-400, -225, -180, 320}, ui::Vector4{225, 400, -180, 320},
@@ -49,6 +50,8 @@ class SuccessPopup : public engine::Component {
 
   void OnWorldMapButtonClicked();
   void OnRestartButtonClicked();
+  // Watches the game just won played back on the board.
+  void OnReplayButtonClicked();
   void CreateFireworkEffect(const engine::Vector3& targetPos);
   void Shake();
 

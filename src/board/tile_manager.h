@@ -36,6 +36,7 @@
 #include "engine/routine.h"
 #include "engine/vector2.h"
 #include "engine/vector3.h"
+#include "replay/nation_replay_data.h"
 #include "replay/replay_data_action_type.h"
 #include "shell/board_view.h"
 #include "shell/nation_info_data.h"
@@ -53,6 +54,8 @@ namespace quillmap {
 
 class Nation;
 class Notification;
+class ReplayData;
+class ReplayManager;
 
 // Handed to the success popup's "SetData" (sent by name to the popup's object).
 struct SuccessPopupData {
@@ -107,6 +110,7 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   inline static const std::string SPRITE_FLAG_OFF = "bt_flag_off";
   inline static const std::string CLOCK_ZERO = "00:00:000";
   inline static const std::string MAP_MISSING_KEY = "ui_map_missing";
+  inline static const std::string REPLAY_REFUSED_KEY = "ui_replay_refused";
 
   TileManager();
   ~TileManager() override;
@@ -322,6 +326,19 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   std::optional<int> forcedRevealKind;
   int lastRevealKind = -1;
 
+  // ---- Replay playback (tile_manager_replay.cpp) ----
+  // One playback step of the loaded recording; runs once per frame while it plays.
+  void UpdateForReplay();
+  // Plays the recording back on the board in play, from its first cell, with its own mines.
+  // A recording that does not read or does not fit this board is refused: the board stays as
+  // it was, the reason is logged and a short notice shown. "" when it plays, else the reason.
+  std::string StartReplay(const NationReplayData& recording);
+  // Every recorded frame has been played, or the board reached its result.
+  bool ReplayPlayedOut() const;
+  // The board's last picture of a played-out replay. A recording that stops on a mine was a
+  // game lost there (the player turned the undo down): the board shows that loss in full.
+  void FinishPlayedOutReplay();
+
   // Support data for --dump-state.
   nlohmann::json DumpState() const;
 
@@ -369,6 +386,13 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void SubscribeWatchFinished(bool subscribe);
   void SubscribeRequestFinished(bool subscribe);
   bool HasMessageBus() const;
+
+  // Replay.
+  void SaveReplay();
+  std::string CheckReplayFitsBoard(const ReplayManager& replay) const;
+  void ResetBoardForReplay(const std::vector<engine::Vector2>& mines);
+  void PlayReplayAction(const ReplayData& action);
+  void RefuseReplay(const std::string& why);
 
   // Undo and hints.
   engine::Routine HintRoutine(engine::Vector2 coords);

@@ -228,7 +228,7 @@ void TileManager::OnTouchBegan() {
     PlaceTouchEffect(pointer);
     if (tileMode == ETileMode::UndoChance || tileMode == ETileMode::GameOver) return;
   }
-  if (CameraSize() > minClickableCameraSize) return;
+  if (CameraSize() > minClickableCameraSize || IsReplaying()) return;
   const std::optional<engine::Vector2> coords = CellUnderPointer(pointer, engine::Physics::kInfinity);
   if (!coords) return;
   if (input.GetMouseButtonDown(kPrimary) && tileDict.Find(*coords)->State() != ETileState::Open) {
@@ -253,6 +253,8 @@ void TileManager::OnTouchEnded() {
   const EDragStatus previous = dStatus;
   dStatus = EDragStatus::TouchEnded;
   if (previous == EDragStatus::Scroll || previous == EDragStatus::LongTouched) return;
+  // A replay plays itself: the viewer may scroll and zoom, but taps change nothing.
+  if (IsReplaying()) return;
 
   switch (tileMode) {
     case ETileMode::ScreenShotMode:

@@ -1,6 +1,8 @@
 // The board mesh with its outline, the minimap, and the reveal animation of a new game.
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 #include <cmath>
 
 #include "board/tile_combine_table.h"
@@ -19,6 +21,25 @@ namespace {
 constexpr const char* kRevealRoutine = "RevealRoutine";
 const engine::Color kOutlineColor{0.5f, 0.5f, 0.5f, 1};
 const engine::Color kCellColor{1, 1, 1, 1};
+
+// The looks of one redraw by cell kind or outline pattern, resolved on first sight: a redraw
+// copies a handful of looks into thousands of quads.
+template <std::size_t N>
+struct LookTable {
+  std::array<CustomMeshTile::QuadLook, N> looks;
+  std::array<bool, N> known{};
+
+  template <typename Resolve>
+  const CustomMeshTile::QuadLook& Get(std::size_t at, Resolve&& resolve) {
+    if (!known[at]) {
+      looks[at] = resolve();
+      known[at] = true;
+    }
+    return looks[at];
+  }
+};
+constexpr std::size_t kCellKinds = 17;
+constexpr std::size_t kOutlinePatterns = 256;
 
 }  // namespace
 
@@ -138,13 +159,22 @@ void TileManager::CreateMeshTile() {
   if (!BoardPlanFits()) RebuildOutlinePlan();
   // The same quads AddBoardQuad gives every position of the ringed grid, in the same order,
   // without walking the empty positions or growing the lists one element at a time.
+  static_assert(kCellKinds == SpriteIdCache::CELL_KINDS);
+  static_assert(kOutlinePatterns == std::tuple_size_v<decltype(SpriteIdCache::outline)>);
   SpriteIdCache cache = BoardSpriteCache();
+  LookTable<kCellKinds> cellLooks;
+  LookTable<kOutlinePatterns> outlineLooks;
   CustomMeshTile::QuadWriter quads = mesh.BeginQuads(static_cast<int>(boardQuads_.size()));
   for (const PlannedQuad& quad : boardQuads_) {
     if (quad.cell >= 0) {
-      quads.Add(quad.column, quad.row, CellSpriteId(mesh, cache, tileDict[quad.cell]), kCellColor);
+      const Tile& tile = tileDict[quad.cell];
+      quads.Add(quad.column, quad.row, cellLooks.Get(static_cast<std::size_t>(CellSpriteKind(tile)), [&] {
+        return mesh.LookOf(CellSpriteId(mesh, cache, tile), kCellColor);
+      }));
     } else {
-      quads.Add(quad.column, quad.row, OutlineSpriteId(mesh, cache, quad.pattern), kOutlineColor);
+      quads.Add(quad.column, quad.row, outlineLooks.Get(static_cast<std::size_t>(quad.pattern), [&] {
+        return mesh.LookOf(OutlineSpriteId(mesh, cache, quad.pattern), kOutlineColor);
+      }));
     }
   }
   quads.Finish();
@@ -195,9 +225,12 @@ void TileManager::CreateMinimapMeshTile() {
   // The flag mode's look is the board's own: the minimap keeps drawing closed cells closed.
   SpriteIdCache cache;
   cache.minimap = true;
+  LookTable<kCellKinds> looks;
   CustomMeshTile::QuadWriter quads = mesh.BeginQuads(tileDict.Count());
   for (const Tile& tile : tileDict) {
-    quads.Add(tile.Coords().x, tile.Coords().y, CellSpriteId(mesh, cache, tile), kCellColor);
+    quads.Add(tile.Coords().x, tile.Coords().y, looks.Get(static_cast<std::size_t>(CellSpriteKind(tile)), [&] {
+      return mesh.LookOf(CellSpriteId(mesh, cache, tile), kCellColor);
+    }));
   }
   quads.Finish();
   mesh.DrawMesh();

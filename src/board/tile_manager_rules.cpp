@@ -346,6 +346,7 @@ void TileManager::GameSuccess() {
   }
   ShowSuccessPopup();
   if (IsReplaying()) return;
+  SaveReplay();
   RecordClearTime();
   if (EventTrackingManager* tracking = EventTrackingManager::Instance()) {
     tracking->EventGameSuccess(NationKey());
@@ -393,8 +394,11 @@ void TileManager::GameOver(const engine::Vector2& clickedCoord) {
   }
 
   tileMode = ETileMode::GameOver;
-  if (EventTrackingManager* tracking = EventTrackingManager::Instance()) {
-    tracking->EventGameOver(NationKey());
+  if (!IsReplaying()) {
+    SaveReplay();
+    if (EventTrackingManager* tracking = EventTrackingManager::Instance()) {
+      tracking->EventGameOver(NationKey());
+    }
   }
   for (Tile& tile : tileDict) {
     if (tile.Coords() == clickedCoord) continue;

@@ -1,6 +1,9 @@
 #include "engine/application.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -43,17 +46,76 @@ const std::string& Application::configPath() const { return configPath_; }
 
 void Application::Quit() { engine_.RequestQuit(); }
 
+namespace {
+
+bool StartsWithNoCase(const std::string& text, std::string_view head) {
+  if (text.size() < head.size()) return false;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != head[i]) return false;
+  }
+  return true;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The path of a file URL, its %XX escapes undone; empty when it is not a plain absolute path.
+std::string FileUrlPath(const std::string& url) {
+  std::string path;
+  for (std::size_t i = std::string_view("file://").size(); i < url.size(); ++i) {
+    if (url[i] != '%') {
+      path += url[i];
+      continue;
+    }
+    if (i + 2 >= url.size() || HexValue(url[i + 1]) < 0 || HexValue(url[i + 2]) < 0) return "";
+    path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
+    i += 2;
+  }
+  if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return "";
+  return path;
+}
+
+// Whether the file lies inside the folder once links and ".." are resolved, and is a plain file.
+bool IsPlainFileInside(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::canonical(path, error);
+  if (error) return false;
+  const std::filesystem::path root = std::filesystem::canonical(folder, error);
+  if (error) return false;
+  const std::filesystem::path inside = file.lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..") return false;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) && !error;
+}
+
+}  // namespace
+
+void Application::AllowFileUrlsUnder(const std::string& folder) {
+  if (!folder.empty()) fileUrlFolders_.push_back(folder);
+}
+
+bool Application::IsOpenableUrl(const std::string& url) const {
+  // A control character could end the address early in whatever takes it next.
+  if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; })) return false;
+  for (std::string_view web : {std::string_view("http://"), std::string_view("https://")}) {
+    if (StartsWithNoCase(url, web)) return url.size() > web.size();
+  }
+  if (!StartsWithNoCase(url, "file://")) return false;
+  // A file address opens only a file the game wrote itself.
+  const std::string path = FileUrlPath(url);
+  if (path.empty()) return false;
+  if (IsPlainFileInside(path, dataPath_)) return true;
+  return std::any_of(fileUrlFolders_.begin(), fileUrlFolders_.end(),
+                     [&](const std::string& folder) { return IsPlainFileInside(path, folder); });
+}
+
 bool Application::OpenURL(const std::string& url) {
-  // Only addresses a browser or mail program takes; a file path or a command never reaches
-  // the system handler from here.
-  static constexpr std::array<std::string_view, 4> kSchemes{"http://", "https://", "mailto:", "market://"};
-  std::string lower = url;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  bool schemeOk = std::any_of(kSchemes.begin(), kSchemes.end(),
-                              [&](std::string_view s) { return lower.rfind(s, 0) == 0 && lower.size() > s.size(); });
-  bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
-  if (!schemeOk || !clean) {
-    Log::Warning("Application: refused to open '{}' (not a web or mail address)", url);
+  if (!IsOpenableUrl(url)) {
+    Log::Warning("Application: refused to open '{}' (only web addresses and the game's own files)", url);
     return false;
   }
   ++openUrlCount_;

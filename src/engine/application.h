@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,9 +16,13 @@ class Application {
   const std::string& persistentDataPath() const;
   const std::string& configPath() const;
   void Quit();
-  // Only web and mail addresses (http, https, mailto, market) go to the system; anything
-  // else is refused with a warning. False when refused or the system failed.
+  // Only http and https addresses, and file addresses of plain files inside the data folder
+  // or a folder the game has named with AllowFileUrlsUnder, go to the system; anything else
+  // is refused with a warning. False when refused or the system failed.
   bool OpenURL(const std::string& url);
+  // A folder the game writes its own files into (the share sheet's copies, say).
+  void AllowFileUrlsUnder(const std::string& folder);
+  bool IsOpenableUrl(const std::string& url) const;
   // "English", "Japanese", "Korean", ... from the user's locale; "Unknown" when unknown.
   std::string systemLanguage() const;
   static std::string LanguageFromLocale(const std::string& locale);
@@ -38,6 +43,7 @@ class Application {
   Engine& engine_;
   Platform& platform_;
   std::string dataPath_;
+  std::vector<std::string> fileUrlFolders_;
   std::string configPath_;
   mutable bool dataPathMade_ = false;
   bool focused_ = true;

@@ -55,11 +55,14 @@ bool ReplayManager::LoadText(const std::optional<std::string>& text,
                              const std::string& sourceName) {
   loadedReplayMineList.clear();
   loadedReplayDataDic.clear();
-  if (!text) return false;
-  std::string error;
-  std::optional<LoadedReplay> loaded = ReplayText::Read(*text, error);
+  loadError.clear();
+  if (!text) {
+    loadError = "there is no stored replay";
+    return false;
+  }
+  std::optional<LoadedReplay> loaded = ReplayText::Read(*text, loadError);
   if (!loaded) {
-    engine::Log::Error("ReplayManager: {} does not read: {}", sourceName, error);
+    engine::Log::Error("ReplayManager: {} does not read: {}", sourceName, loadError);
     return false;
   }
   loadedReplayMineList = std::move(loaded->mines);

@@ -29,6 +29,8 @@ class ReplayManager : public SceneSingleton<ReplayManager> {
   std::uint64_t updateFrameNo = 0;
   double delayTimer = 0;
   NationReplayData currentNationReplayData;
+  // Why the last Load or LoadFromData loaded nothing ("" after one that read).
+  std::string loadError;
 
   // A new recording; the stored one is deleted.
   void Init();

@@ -24,9 +24,11 @@
 #include "scenes/board_back_key.h"
 #include "scenes/board_notice_popup.h"
 #include "scenes/board_screen_layout.h"
-#include "scenes/level_keeper.h"
+#include "scenes/replay_screen_builder.h"
 #include "scenes/scene_values.h"
 #include "scenes/subdivided_sprite.h"
+#include "scenes/world_map_back_key.h"
+#include "scenes/world_map_builder.h"
 #include "screens/loading_ui_pannel.h"
 #include "screens/native_share_manager.h"
 #include "screens/screen_popup_templates.h"
@@ -50,7 +52,9 @@
 #include "ui/ui_root.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
+#include "worldmap/story_popup_templates.h"
 #include "worldmap/user_data_manager.h"
+#include "worldmap/world_map_manager.h"
 
 
 namespace scenes {
@@ -82,10 +86,12 @@ class GameWorldBuilder {
     BuildHintScreen();
     BuildWorldMapScreen();
     BuildOverlays();
+    BuildWorldMap();
     BuildTileManager();
     RegisterTemplates();
     FinishGameManager();
     BuildLayoutAndKeys();
+    BuildReplayScreen(scene_, uiRootObject_);
   }
 
  private:
@@ -175,7 +181,10 @@ class GameWorldBuilder {
 
   void BuildWorldMapStandIn() {
     // Before the player's progress, which hands the saved level to the world map it finds.
-    scene_.CreateGameObject("WorldMap")->AddComponent<LevelKeeper>();
+    // It stays inactive until the map is built and its fields are filled.
+    engine::GameObject* object = scene_.CreateGameObject("WorldMap");
+    object->SetActive(false);
+    worldMap_ = object->AddComponent<quillmap::WorldMapManager>();
   }
 
   void BuildManagers() {
@@ -379,8 +388,24 @@ class GameWorldBuilder {
   }
 
   void BuildWorldMapScreen() {
-    // The world map's controls arrive with the world map; the root is there for the switch.
+    // Everything of the world map hangs under this root, which the game manager shows on
+    // the map and hides on the board.
     worldMapUI_ = UiObject(uiRootObject_, "worldMapUI");
+  }
+
+  void BuildWorldMap() {
+    WorldMapBuildInputs inputs;
+    inputs.uiRoot = uiRootObject_;
+    inputs.uiRootComponent = uiRoot_;
+    inputs.worldMapUI = worldMapUI_;
+    inputs.popupParent = popupParent_;
+    inputs.mainCamera = mainCamera_;
+    inputs.uiCamera = uiCamera_;
+    inputs.cameraEffects = cameraEffects_;
+    inputs.uiAtlas = uiAtlas_;
+    inputs.manager = worldMap_;
+    inputs.dataSetFolder = v::kDataSetFolder;
+    scenes::BuildWorldMap(scene_, inputs);
   }
 
   void BuildOverlays() {
@@ -435,6 +460,7 @@ class GameWorldBuilder {
     animation::RegisterEffectTemplates(scene_);
     quillmap::RegisterBoardPopupTemplates(scene_);
     quillmap::RegisterScreenPopupTemplates(scene_);
+    quillmap::RegisterStoryPopupTemplates(scene_);
     const std::string& notice = (*board_)->boardNoticePopupTemplate;
     if (scene_.GetTemplate(notice) == nullptr) {
       RegisterBoardNoticeTemplate(scene_, notice);
@@ -453,6 +479,8 @@ class GameWorldBuilder {
     auto* keys = scene_.CreateGameObject("Back Key")->AddComponent<BoardBackKey>();
     keys->popupParent = popupParent_;
     keys->hintUI = hintUI_;
+    auto* mapKeys = scene_.CreateGameObject("World Map Back Key")->AddComponent<WorldMapBackKey>();
+    mapKeys->popupParent = popupParent_;
   }
 
   engine::Scene& scene_;
@@ -492,6 +520,7 @@ class GameWorldBuilder {
   engine::GameObject* hintUI_ = nullptr;
   ui::UILabel* hintDesc_ = nullptr;
   engine::GameObject* worldMapUI_ = nullptr;
+  quillmap::WorldMapManager* worldMap_ = nullptr;
   engine::GameObject* uiEffectPanel_ = nullptr;
   engine::GameObject* popupParent_ = nullptr;
 

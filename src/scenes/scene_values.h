@@ -69,6 +69,12 @@ inline constexpr float kNoticeSeconds = 3.0f;  // a map notice goes by itself af
 // (TileManager's orthoZoomSpeed x its ZOOM_BUTTON_STEPS, 0.0075 x 50.)
 inline constexpr float kZoomStep = 0.375f;
 
+// ---- World map zoom: the buttons' step and limits of the camera's size ----
+// The widest view shows the whole 4400-unit map across a landscape window.
+inline constexpr float kWorldMapZoomStep = 0.5f;
+inline constexpr float kWorldMapMaxZoomOut = 3.5f;
+inline constexpr float kWorldMapMinZoomIn = 0.5f;
+
 // ---- Cell meshes: each quad grows this much on every side so no seam shows between cells ----
 inline constexpr float kBoardQuadOverlap = 0.5f;    // cells are 70 units wide
 inline constexpr float kMinimapQuadOverlap = 0.1f;  // minimap cells are a unit or two

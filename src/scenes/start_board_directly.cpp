@@ -60,6 +60,9 @@ StartBoardDirectly* AddStartBoardDirectly(engine::Scene& scene, const std::strin
   auto* starter = scene.CreateGameObject("StartBoardDirectly")->AddComponent<StartBoardDirectly>();
   starter->nationKey = nationKey;
   starter->level = level;
+  // The board is the first thing shown: the world map's intro (and its letter) would play
+  // under it, so the map starts at rest instead.
+  if (auto* game = scene.FindObjectOfType<quillmap::GameManager>(true)) game->isAfterLauchGame = false;
   return starter;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A simple sprite stretched over a large area, drawn as a grid of smaller quads with the
-// texture spread across them. It looks the same as one quad; the software renderer used by
-// headless runs draws huge single triangles with broken texturing, and the pieces keep each
-// triangle small. Used for the board screen's full-screen backdrop.
+// texture spread across them. It looks the same as one quad. It was written for the software
+// renderer of headless runs, which broke on huge textured triangles; the SDL backend now cuts
+// such triangles itself (engine/sdl/sdl_triangle_splitter.h), so a plain UISprite would do.
+// Used for the board screen's full-screen backdrop.
 
 #include "ui/ui_sprite.h"
 

@@ -1,21 +1,38 @@
 #include "screens/screen_popup_templates.h"
 
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "board/board_popup_templates.h"
+#include "engine/color.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/layer_mask.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/template.h"
 #include "engine/transform.h"
+#include "screens/exit_popup.h"
+#include "screens/how_to_play_popup.h"
 #include "screens/in_game_share_popup.h"
+#include "screens/language_setting_object.h"
+#include "screens/language_setting_popup.h"
 #include "screens/option_popup.h"
+#include "screens/review_write_popup.h"
+#include "screens/share_popup.h"
 #include "ui/ngui_tools.h"
 #include "ui/ui_button.h"
+#include "ui/ui_drag_scroll_view.h"
+#include "ui/ui_font.h"
+#include "ui/ui_grid.h"
 #include "ui/ui_label.h"
+#include "ui/ui_panel.h"
+#include "ui/ui_scroll_view.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_texture.h"
+#include "ui/ui_widget.h"
+#include "worldmap/world_map_manager.h"
 
 namespace quillmap {
 namespace {
@@ -82,12 +99,14 @@ constexpr float kButtonRowY = -345;
 constexpr float kTopBarY = 360;
 constexpr int kFlashSize = 4000;  // wider than any screen is in UI units
 
-GameObject* BuildBoardShare(Scene& scene, GameObject* parent) {
-  GameObject* root = PopupLook::Root(scene, parent, ScreenPopupTemplateNames::BoardShare, 0, 0);
-  auto* popup = root->AddComponent<InGameSharePopup>();
+// Both share popups share one layout; only the board's has a placeholder for the picture.
+template <typename Popup>
+GameObject* BuildShare(Scene& scene, GameObject* parent, const char* name) {
+  GameObject* root = PopupLook::Root(scene, parent, name, 0, 0);
+  auto* popup = root->AddComponent<Popup>();
   GameObject* body = ui::NGUITools::AddChild(root, "Body");
   popup->popupObject = body;
-  // The board stays unshaded for the picture; the dimmer only keeps touches off it.
+  // The map or board stays unshaded for the picture; the dimmer only keeps touches off it.
   if (auto* fit = root->GetComponent<PopupScreenFit>(); fit != nullptr && fit->dimmer) {
     fit->dimmer->SetAlpha(0);
     fit->dimmer->gameObject()->SetParent(body, false);
@@ -105,7 +124,9 @@ GameObject* BuildBoardShare(Scene& scene, GameObject* parent) {
   ui::UISprite* frame = PopupLook::Sprite(picture, "Frame", "ui_image_frame", shownWidth + 20, 620, 3);
   frame->SetType(ui::UISprite::Type::Sliced);
   popup->imageFrame = frame;
-  popup->imageLoading = PopupLook::Sprite(picture, "Loading", "ui_image_loading", shownWidth, 600, 4);
+  if constexpr (std::is_same_v<Popup, InGameSharePopup>) {
+    popup->imageLoading = PopupLook::Sprite(picture, "Loading", "ui_image_loading", shownWidth, 600, 4);
+  }
   GameObject* textureObject = ui::NGUITools::AddChild(picture, "Image");
   auto* texture = textureObject->AddComponent<ui::UITexture>();
   texture->SetDimensions(shownWidth, 600);
@@ -130,11 +151,236 @@ GameObject* BuildBoardShare(Scene& scene, GameObject* parent) {
   return root;
 }
 
+GameObject* BuildBoardShare(Scene& scene, GameObject* parent) {
+  return BuildShare<InGameSharePopup>(scene, parent, ScreenPopupTemplateNames::BoardShare);
+}
+
+GameObject* BuildWorldMapShare(Scene& scene, GameObject* parent) {
+  return BuildShare<SharePopup>(scene, parent, WorldMapPopupTemplateNames::Share);
+}
+
+// ---- The world map's popups ----
+
+// Room for the ribbon above a frame and the shadow around it.
+constexpr int kRibbonRoom = 60;
+constexpr int kShadowRoom = 40;
+constexpr int kRowDepth = 4;
+
+float FitWidth(int frameWidth) { return static_cast<float>(frameWidth + kShadowRoom); }
+float FitHeight(int frameHeight) { return static_cast<float>(frameHeight + kShadowRoom + kRibbonRoom); }
+
+GameObject* CloseButton(GameObject* frame, int width, int height, engine::Component* popup, const char* method) {
+  return PopupLook::RoundButton(frame, "CloseButton", "red", "icon_close", 84,
+                                {width / 2.0f - 30, height / 2.0f - 30, 0}, popup, method);
+}
+
+// A text of up to `lines` lines across a frame.
+ui::UILabel* Message(GameObject* parent, const std::string& name, const std::string& key, int fontSize, int width,
+                     int height, int lines, const Vector3& position) {
+  ui::UILabel* message = PopupLook::Label(parent, name, key, fontSize, width, kTextDepth, position);
+  message->SetDimensions(width, height);
+  message->SetMaxLineCount(lines);
+  return message;
+}
+
+// ---- Language picker ----
+
+constexpr int kLanguageWidth = 520;
+constexpr int kLanguageHeight = 540;
+constexpr float kLanguageRowHeight = 104;
+constexpr int kLanguageRowWidth = 440;
+
+// A row: the language's name in the current language over its name in itself, and the tick.
+// The whole row is the button.
+GameObject* BuildLanguageRow(Scene& scene, GameObject* parent) {
+  GameObject* root = scene.CreateGameObject(ScreenPopupTemplateNames::LanguageRow, parent);
+  root->SetActive(false);
+  root->SetLayer(parent != nullptr ? parent->layer() : engine::LayerMask::NameToLayer("UI"));
+  auto* row = root->AddComponent<LanguageSettingObject>();
+  ui::UISprite* back = PopupLook::Sprite(root, "Back", "ui_row_back", kLanguageRowWidth, 92, kRowDepth);
+  back->SetType(ui::UISprite::Type::Sliced);
+  ui::NGUITools::AddWidgetCollider(back->gameObject());
+  back->gameObject()->AddComponent<ui::UIButton>()->onClick.emplace_back(row, "OnButtonClicked");
+  row->bgSprite = back;
+  ui::UILabel* name = PopupLook::Label(root, "Name", "", 32, 300, kTextDepth, {-50, 14, 0});
+  name->SetAlignment(ui::UILabel::Alignment::Left);
+  row->label = name;
+  ui::UILabel* ownName = PopupLook::Label(root, "OwnName", "", 24, 300, kTextDepth, {-50, -22, 0});
+  ownName->SetAlignment(ui::UILabel::Alignment::Left);
+  ownName->SetColor(engine::Color{0.45f, 0.36f, 0.26f, 1});
+  row->label2 = ownName;
+  row->toggleSprite = PopupLook::Sprite(root, "Tick", "ui_tick", 60, 60, kTextDepth, {kLanguageRowWidth / 2.0f - 50, 0, 0});
+  root->SetActive(true);
+  return root;
+}
+
+GameObject* BuildLanguage(Scene& scene, GameObject* parent) {
+  GameObject* root = PopupLook::Root(scene, parent, WorldMapPopupTemplateNames::Language, FitWidth(kLanguageWidth),
+                                     FitHeight(kLanguageHeight));
+  auto* popup = root->AddComponent<LanguageSettingPopup>();
+  GameObject* frame = PopupLook::Frame(root, kLanguageWidth, kLanguageHeight);
+  PopupLook::Title(frame, kLanguageHeight, "ui_language", 340);
+  CloseButton(frame, kLanguageWidth, kLanguageHeight, popup, "OnCancelButtonClicked");
+  GameObject* gridObject = ui::NGUITools::AddChild(frame, "Grid");
+  gridObject->transform()->SetLocalPosition({0, 55, 0});
+  auto* grid = gridObject->AddComponent<ui::UIGrid>();
+  grid->arrangement = ui::UIGrid::Arrangement::Vertical;
+  grid->pivot = ui::UIWidget::Pivot::Center;
+  grid->cellWidth = kLanguageRowWidth;
+  grid->cellHeight = kLanguageRowHeight;
+  popup->grid = grid;
+  popup->languageObjectTemplate = ScreenPopupTemplateNames::LanguageRow;
+  PopupLook::Button(frame, "CancelButton", "gray", "icon_close", "ui_cancel", 210, {-115, -200, 0}, popup,
+                    "OnCancelButtonClicked");
+  PopupLook::Button(frame, "OkButton", "green", "icon_ok", "ui_ok", 210, {115, -200, 0}, popup, "OnOkButtonClicked");
+  PopupLook::BackKeyTo(root, popup, "OnCancelButtonClicked");
+  PopupLook::Finish(root);
+  return root;
+}
+
+// ---- How to play ----
+
+constexpr int kHelpWidth = 720;
+constexpr int kHelpHeight = 600;
+constexpr int kPageWidth = 640;
+constexpr int kPageHeight = 400;
+constexpr int kHelpPageCount = 4;
+constexpr float kPagesY = 45;
+constexpr float kDotsY = -180;
+constexpr float kDotSpacing = 46;
+const engine::Color kDotSelected{0.86f, 0.55f, 0.16f, 1};
+const engine::Color kDotUnselected{0.78f, 0.70f, 0.58f, 1};
+
+struct PageArt {
+  const char* sprite;
+  engine::Color tint;
+  float x;
+};
+
+// Each page's picture: a few of the game's own glyphs.
+const std::vector<PageArt>& HelpArt(int page) {
+  static const engine::Color ink = PopupLook::InkColour();
+  static const std::vector<PageArt> art[kHelpPageCount] = {
+      {{"icon_magnifier", ink, -70}, {"icon_zoom_in", ink, 10}, {"icon_play", engine::Color{0.35f, 0.65f, 0.3f, 1}, 90}},
+      {{"block_0", engine::Color::white, -60}, {"block_mine", engine::Color::white, 20}},
+      {{"icon_flag_mode", engine::Color{0.85f, 0.3f, 0.25f, 1}, -40}, {"icon_mark_question", ink, 40}},
+      {{"icon_undo", ink, -80}, {"icon_hint", engine::Color{0.9f, 0.7f, 0.2f, 1}, 0}, {"icon_lock", ink, 80}},
+  };
+  return art[page];
+}
+
+void BuildHelpPage(GameObject* pages, int page) {
+  const std::string index = std::to_string(page);
+  // The page's full cell, exactly one view wide, so the content's bounds are whole pages and
+  // a drag that ends at either end rests on a page, not a few units off it.
+  GameObject* cell = ui::NGUITools::AddChild(pages, "Page" + index);
+  cell->transform()->SetLocalPosition({static_cast<float>(page * kPageWidth), 0, 0});
+  cell->AddComponent<ui::UIWidget>()->SetDimensions(kPageWidth, kPageHeight);
+  // A drag anywhere on a page moves the pages.
+  ui::NGUITools::AddWidgetCollider(cell);
+  cell->AddComponent<ui::UIDragScrollView>();
+  ui::UISprite* sheet = PopupLook::Sprite(cell, "Sheet", "ui_panel_inset", kPageWidth - 24, kPageHeight - 16, kRowDepth);
+  sheet->SetType(ui::UISprite::Type::Sliced);
+  for (const PageArt& art : HelpArt(page)) {
+    PopupLook::Sprite(cell, art.sprite, art.sprite, 72, 72, kTextDepth, {art.x, 105, 0})->SetColor(art.tint);
+  }
+  ui::UILabel* title =
+      PopupLook::Label(cell, "Title", "ui_howto_title_" + index, 34, kPageWidth - 80, kTextDepth, {0, 30, 0});
+  title->SetFont(ui::UIFont::BoldPath());
+  Message(cell, "Desc", "ui_howto_desc_" + index, 26, kPageWidth - 90, 150, 4, {0, -90, 0});
+}
+
+GameObject* BuildHowToPlay(Scene& scene, GameObject* parent) {
+  GameObject* root = PopupLook::Root(scene, parent, WorldMapPopupTemplateNames::HowToPlay, FitWidth(kHelpWidth),
+                                     FitHeight(kHelpHeight));
+  auto* popup = root->AddComponent<HowToPlayPopup>();
+  GameObject* frame = PopupLook::Frame(root, kHelpWidth, kHelpHeight);
+  PopupLook::Title(frame, kHelpHeight, "ui_help", 380);
+  CloseButton(frame, kHelpWidth, kHelpHeight, popup, "OnCancelButtonClicked");
+
+  GameObject* pagesHolder = ui::NGUITools::AddChild(frame, "PageView");
+  pagesHolder->transform()->SetLocalPosition({0, kPagesY, 0});
+  GameObject* pages = ui::NGUITools::AddChild(pagesHolder, "Pages");
+  auto* panel = pages->AddComponent<ui::UIPanel>();
+  panel->SetDepth(PopupLook::kPanelDepth + 1);
+  panel->SetClipping(ui::UIPanel::Clipping::SoftClip);
+  panel->SetBaseClipRegion({0, 0, static_cast<float>(kPageWidth), static_cast<float>(kPageHeight)});
+  auto* view = pages->AddComponent<ui::UIScrollView>();
+  view->movement = ui::UIScrollView::Movement::Horizontal;
+  for (int page = 0; page < kHelpPageCount; ++page) BuildHelpPage(pages, page);
+  popup->scrollViewPanel = panel;
+
+  for (int dot = 0; dot < kHelpPageCount; ++dot) {
+    const float x = (static_cast<float>(dot) - (kHelpPageCount - 1) / 2.0f) * kDotSpacing;
+    ui::UISprite* sprite = PopupLook::Sprite(frame, "Dot" + std::to_string(dot), "ui_dot", 28, 28, kTextDepth, {x, kDotsY, 0});
+    sprite->SetColor(dot == 0 ? kDotSelected : kDotUnselected);
+    ui::NGUITools::AddWidgetCollider(sprite->gameObject());
+    sprite->gameObject()->AddComponent<ui::UIButton>();
+    popup->dotButtonList.emplace_back(sprite->gameObject());
+  }
+  popup->selectColor = kDotSelected;
+  popup->noSelectColor = kDotUnselected;
+  PopupLook::Button(frame, "OkButton", "green", "icon_ok", "ui_ok", 220, {0, -240, 0}, popup, "OnCancelButtonClicked");
+  PopupLook::BackKeyTo(root, popup, "OnCancelButtonClicked");
+  PopupLook::Finish(root);
+  return root;
+}
+
+// ---- Review request and quit confirmation ----
+
+constexpr int kReviewWidth = 560;
+constexpr int kReviewHeight = 420;
+constexpr int kExitWidth = 500;
+constexpr int kExitHeight = 340;
+
+GameObject* BuildReview(Scene& scene, GameObject* parent) {
+  GameObject* root = PopupLook::Root(scene, parent, WorldMapPopupTemplateNames::Review, FitWidth(kReviewWidth),
+                                     FitHeight(kReviewHeight));
+  auto* popup = root->AddComponent<ReviewWritePopup>();
+  GameObject* frame = PopupLook::Frame(root, kReviewWidth, kReviewHeight);
+  PopupLook::Title(frame, kReviewHeight, "ui_review_title", 460);
+  for (int star = 0; star < 5; ++star) {
+    PopupLook::Sprite(frame, "Star" + std::to_string(star), "icon_star", 60, 60, kTextDepth,
+                      {static_cast<float>(star - 2) * 68, 105, 0})
+        ->SetColor(engine::Color{1, 0.8f, 0.25f, 1});
+  }
+  Message(frame, "Message", "ui_review_desc", 30, kReviewWidth - 80, 110, 3, {0, 10, 0});
+  PopupLook::Button(frame, "LaterButton", "gray", "icon_close", "ui_review_later", 240, {-132, -120, 0}, popup,
+                    "OnCancelButtonClicked");
+  PopupLook::Button(frame, "WriteButton", "green", "icon_star", "ui_review_write", 240, {132, -120, 0}, popup,
+                    "OnWriteReviewButtionClicked");
+  PopupLook::BackKeyTo(root, popup, "OnCancelButtonClicked");
+  PopupLook::Finish(root);
+  return root;
+}
+
+GameObject* BuildExit(Scene& scene, GameObject* parent) {
+  GameObject* root =
+      PopupLook::Root(scene, parent, WorldMapPopupTemplateNames::Exit, FitWidth(kExitWidth), FitHeight(kExitHeight));
+  auto* popup = root->AddComponent<ExitPopup>();
+  GameObject* frame = PopupLook::Frame(root, kExitWidth, kExitHeight);
+  PopupLook::Sprite(frame, "Icon", "icon_exit", 84, 84, kTextDepth, {0, 90, 0})->SetColor(PopupLook::InkColour());
+  Message(frame, "Message", "ui_quit_confirm", 32, kExitWidth - 80, 90, 2, {0, 0, 0});
+  PopupLook::Button(frame, "CancelButton", "gray", "icon_close", "ui_cancel", 210, {-115, -100, 0}, popup,
+                    "OnCancelButtonClicked");
+  PopupLook::Button(frame, "ExitButton", "red", "icon_exit", "ui_exit", 210, {115, -100, 0}, popup,
+                    "OnExitButtonClicked");
+  PopupLook::BackKeyTo(root, popup, "OnCancelButtonClicked");
+  PopupLook::Finish(root);
+  return root;
+}
+
 }  // namespace
 
 void RegisterScreenPopupTemplates(engine::Scene& scene) {
   scene.RegisterTemplate(engine::Template{ScreenPopupTemplateNames::PauseMenu, BuildPauseMenu});
   scene.RegisterTemplate(engine::Template{ScreenPopupTemplateNames::BoardShare, BuildBoardShare});
+  scene.RegisterTemplate(engine::Template{ScreenPopupTemplateNames::LanguageRow, BuildLanguageRow});
+  scene.RegisterTemplate(engine::Template{WorldMapPopupTemplateNames::Language, BuildLanguage});
+  scene.RegisterTemplate(engine::Template{WorldMapPopupTemplateNames::HowToPlay, BuildHowToPlay});
+  scene.RegisterTemplate(engine::Template{WorldMapPopupTemplateNames::Review, BuildReview});
+  scene.RegisterTemplate(engine::Template{WorldMapPopupTemplateNames::Exit, BuildExit});
+  scene.RegisterTemplate(engine::Template{WorldMapPopupTemplateNames::Share, BuildWorldMapShare});
 }
 
 }  // namespace quillmap

@@ -1,5 +1,7 @@
 #include "screens/share_sheet.h"
 
+#include "engine/application.h"
+
 #include <ctime>
 #include <filesystem>
 
@@ -132,8 +134,10 @@ bool ShareSheet::OnOpenButtonClicked() {
   if (SaveCopy()) {
     // Only the copy this sheet has just written goes to the viewer, as a file URL.
     const std::string url = ShareTargets::FileUrl(savedPath_);
+    // The application opens file addresses only inside folders the game has named.
+    if (engine() != nullptr) engine()->application().AllowFileUrlsUnder(ShareTargets::QuillmapPicturesFolder());
     opened = !url.empty() && IsPlainFile(savedPath_) && engine() != nullptr &&
-             engine()->platform().OpenURL(url);
+             engine()->application().OpenURL(url);
     if (!opened) {
       lastError_ = "the picture viewer could not be opened";
       engine::Log::Warning("ShareSheet: " + lastError_);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 namespace quillmap {
@@ -79,7 +80,22 @@ int PosixStoreFileSystem::SyncFolder(const std::string& folder) {
   return result;
 }
 
+int StoreFileSystem::Read(const std::string& path, std::vector<std::uint8_t>& bytes,
+                          std::size_t maxBytes) {
+  const int error = Read(path, bytes);
+  if (error == 0 && bytes.size() > maxBytes) {
+    bytes.clear();
+    return EFBIG;
+  }
+  return error;
+}
+
 int PosixStoreFileSystem::Read(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  return Read(path, bytes, SIZE_MAX);
+}
+
+int PosixStoreFileSystem::Read(const std::string& path, std::vector<std::uint8_t>& bytes,
+                               std::size_t maxBytes) {
   bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LastError();
@@ -88,6 +104,10 @@ int PosixStoreFileSystem::Read(const std::string& path, std::vector<std::uint8_t
     const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
     return error;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    ::close(fd);
+    return EFBIG;
   }
   bytes.reserve(static_cast<std::size_t>(info.st_size));
   std::uint8_t chunk[16384];
@@ -101,6 +121,12 @@ int PosixStoreFileSystem::Read(const std::string& path, std::vector<std::uint8_t
       return error;
     }
     if (got == 0) break;
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+      ::close(fd);
+      bytes.clear();
+      return EFBIG;
+    }
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
   ::close(fd);

@@ -35,6 +35,10 @@ class StoreFileSystem {
   virtual int SyncFolder(const std::string& folder) = 0;
   // The whole content of a regular file; ENOENT when there is none.
   virtual int Read(const std::string& path, std::vector<std::uint8_t>& bytes) = 0;
+  // The same, refused with EFBIG when the file holds more than maxBytes. The real file system
+  // looks at the size first, so a huge file is never read into memory.
+  virtual int Read(const std::string& path, std::vector<std::uint8_t>& bytes,
+                   std::size_t maxBytes);
   virtual int Remove(const std::string& path) = 0;
   // The names (not paths) of the entries of a folder.
   virtual int List(const std::string& folder, std::vector<std::string>& names) = 0;
@@ -49,6 +53,8 @@ class PosixStoreFileSystem : public StoreFileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int SyncFolder(const std::string& folder) override;
   int Read(const std::string& path, std::vector<std::uint8_t>& bytes) override;
+  int Read(const std::string& path, std::vector<std::uint8_t>& bytes,
+           std::size_t maxBytes) override;
   int Remove(const std::string& path) override;
   int List(const std::string& folder, std::vector<std::string>& names) override;
   int CreateFolder(const std::string& folder) override;

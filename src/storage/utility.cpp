@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <set>
 #include <system_error>
 
@@ -167,6 +168,69 @@ bool ReplaceKeyFile(const std::string& folder, const std::string& path, const st
   return SaveSucceeded(key);
 }
 
+
+// Errors that say something about the moment, not about the file: the file may well be fine.
+bool IsPassingTrouble(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOMEM || error == EINTR ||
+         error == EAGAIN;
+}
+
+// Moves a file the game cannot use out of the key's way, keeping it for whoever wants to look
+// at it; the key then reads as missing and its next save writes a fresh file. One error line
+// says both what was wrong and where the file went.
+void SetAside(const std::string& folder, const std::string& key, const std::string& what) {
+  const std::string path = folder + "/" + key;
+  const std::string aside = path + std::string(Utility::damagedSuffix);
+  StoreFileSystem& files = FileSystem();
+  int error = files.Rename(path, aside);
+  if (error == 0) error = files.SyncFolder(folder);
+  if (error == 0) {
+    engine::Log::Error("Utility: could not load '" + key + "': " + what + "; the file is kept as '" +
+                       key + std::string(Utility::damagedSuffix) + "'");
+    return;
+  }
+  engine::Log::Error("Utility: could not load '" + key + "': " + what +
+                     "; it could not be set aside either: " + ErrorText(error));
+}
+
+// Saved texts are UTF-8; anything else was not written by the game.
+bool IsText(const Utility::Bytes& bytes) {
+  std::size_t i = 0;
+  const std::size_t n = bytes.size();
+  while (i < n) {
+    const std::uint8_t lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    std::uint32_t point = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      point = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      point = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      point = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > n) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const std::uint8_t next = bytes[i + k];
+      if ((next & 0xC0) != 0x80) return false;
+      point = (point << 6) | (next & 0x3F);
+    }
+    const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
+    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+    if (overlong || surrogate || point > 0x10FFFF) return false;
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Utility::SetDataFolder(std::string folder) {
@@ -188,7 +252,7 @@ void Utility::SetFileSystem(StoreFileSystem* fileSystem) {
 bool Utility::IsValidKey(std::string_view key) {
   if (key.empty() || key == "." || key == "..") return false;
   if (key.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
-  return !EndsWith(key, temporarySuffix);
+  return !EndsWith(key, temporarySuffix) && !EndsWith(key, damagedSuffix);
 }
 
 bool Utility::Save(const std::string& fileName, const std::optional<Bytes>& bytes) {
@@ -198,6 +262,10 @@ bool Utility::Save(const std::string& fileName, const std::optional<Bytes>& byte
   SweepLeftovers(folder);
   const std::string path = folder + "/" + fileName;
   if (!bytes) return RemoveKeyFile(folder, path, fileName);
+  if (bytes->size() > largestValue) {
+    // Written, it would read back as damage; the old value is the better one to keep.
+    return SaveFailed(fileName, std::to_string(bytes->size()) + " bytes is more than a value may hold");
+  }
   return ReplaceKeyFile(folder, path, fileName, *bytes);
 }
 
@@ -210,10 +278,14 @@ std::optional<Utility::Bytes> Utility::Load(const std::string& fileName) {
   }
   SweepLeftovers(folder);
   Bytes bytes;
-  const int error = FileSystem().Read(folder + "/" + fileName, bytes);
+  const int error = FileSystem().Read(folder + "/" + fileName, bytes, largestValue);
   if (error == ENOENT) return std::nullopt;
   if (error != 0) {
-    engine::Log::Error("Utility: could not load '" + fileName + "': " + ErrorText(error));
+    if (IsPassingTrouble(error)) {
+      engine::Log::Error("Utility: could not load '" + fileName + "': " + ErrorText(error));
+    } else {
+      SetAside(folder, fileName, ErrorText(error));
+    }
     return std::nullopt;
   }
   return bytes;
@@ -227,7 +299,15 @@ bool Utility::saveString(const std::string& _path, const std::optional<std::stri
 std::optional<std::string> Utility::loadString(const std::string& _path) {
   std::optional<Bytes> bytes = Load(_path);
   if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+  if (!IsText(*bytes)) {
+    SetAside(ResolveFolder(), _path, "it does not hold UTF-8 text");
+    return std::nullopt;
+  }
+  // We write no byte-order mark, but a text editor may have added one.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::string text(bytes->begin(), bytes->end());
+  if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+  return text;
 }
 
 bool Utility::isValueStored(const std::string& _path) { return loadString(_path).has_value(); }
@@ -299,6 +379,15 @@ std::shared_ptr<engine::Texture2D> Utility::LoadTexture(const std::string& fileP
     return engine::Texture2D::Create(2, 2);
   }
   return engine::Texture2D::FromImage(std::move(image));
+}
+
+void Utility::KeepDamagedCopy(const std::string& key, const std::string& text) {
+  const std::string folder = ResolveFolder();
+  if (folder.empty() || !IsValidKey(key)) return;
+  const std::string aside = key + std::string(damagedSuffix);
+  if (ReplaceKeyFile(folder, folder + "/" + aside, aside, Bytes(text.begin(), text.end()))) {
+    engine::Log::Info("Utility: '" + key + "' does not read; a copy is kept as '" + aside + "'");
+  }
 }
 
 void Utility::WarnUnreadableElement(const std::string& failure, const std::string& piece) {

@@ -14,8 +14,14 @@
 // A save writes a temporary file next to the old one and renames it over, so a crash or a
 // full disk never leaves a half-written value behind. Nothing is cached in memory: every call
 // goes to the file system.
+//
+// A file the game cannot use (unreadable, a folder, far too large, not text) reads as missing,
+// with one error line, and is moved aside to "<key>.corrupt" so the next save can write the
+// key again. A text that does not read as the value asked for still fails the caller's load
+// as before, and a copy of it is kept as "<key>.corrupt" before the owner rewrites the key.
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -63,6 +69,10 @@ class Utility {
   static bool IsValidKey(std::string_view key);
   // Leftovers of a save that was cut short carry this after the key.
   static constexpr std::string_view temporarySuffix = ".saving~";
+  // A damaged file of a key is kept under the key with this after it.
+  static constexpr std::string_view damagedSuffix = ".corrupt";
+  // No value of the game comes near this; a bigger file is damage, and no save writes one.
+  static constexpr std::size_t largestValue = std::size_t{4} << 20;
 
   static bool Save(const std::string& fileName, const std::optional<Bytes>& bytes);
   static std::optional<Bytes> Load(const std::string& fileName);
@@ -84,7 +94,13 @@ class Utility {
   // Throws SavedDataFormatError when the text does not read as T.
   template <SavedValue T>
   static T loadValue(const std::string& _path) {
-    return parseValue<T>(loadString(_path));
+    const std::optional<std::string> text = loadString(_path);
+    try {
+      return parseValue<T>(text);
+    } catch (const SavedDataFormatError&) {
+      KeepDamagedCopy(_path, *text);
+      throw;
+    }
   }
 
   // None or empty text gives the default. A bool is "True"/"False" in any letter case, an int
@@ -117,14 +133,18 @@ class Utility {
     std::vector<T> list;
     const std::optional<std::string> text = loadString(_path);
     if (!text) return list;
+    bool damaged = false;
     for (const std::string& piece : Split(*text, objectDivider)) {
       if (piece.empty()) continue;
       try {
         list.push_back(parseValue<T>(piece));
       } catch (const SavedDataFormatError& failure) {
         WarnUnreadableElement(failure.what(), piece);
+        damaged = true;
       }
     }
+    // The owner saves the list without the skipped pieces at its next change.
+    if (damaged) KeepDamagedCopy(_path, *text);
     return list;
   }
 
@@ -152,15 +172,20 @@ class Utility {
     std::map<K, V> dic;
     const std::optional<std::string> text = loadString(_path);
     if (!text) return dic;
-    for (const std::string& entry : Split(*text, itemDivider)) {
-      const std::vector<std::string> parts = Split(entry, objectDivider);
-      if (parts.size() < 2 || parts[0].empty() || parts[1].empty()) continue;
-      K key = parseValue<K>(parts[0]);
-      V value = parseValue<V>(parts[1]);
-      if (!dic.emplace(std::move(key), std::move(value)).second) {
-        throw SavedDataFormatError("An item with the same key has already been added. Key: " +
-                                   parts[0]);
+    try {
+      for (const std::string& entry : Split(*text, itemDivider)) {
+        const std::vector<std::string> parts = Split(entry, objectDivider);
+        if (parts.size() < 2 || parts[0].empty() || parts[1].empty()) continue;
+        K key = parseValue<K>(parts[0]);
+        V value = parseValue<V>(parts[1]);
+        if (!dic.emplace(std::move(key), std::move(value)).second) {
+          throw SavedDataFormatError("An item with the same key has already been added. Key: " +
+                                     parts[0]);
+        }
       }
+    } catch (const SavedDataFormatError&) {
+      KeepDamagedCopy(_path, *text);
+      throw;
     }
     return dic;
   }
@@ -179,6 +204,8 @@ class Utility {
   static std::int32_t ParseInt(const std::string& text);
   static std::vector<std::string> Split(const std::string& text, char divider);
   static void WarnUnreadableElement(const std::string& failure, const std::string& piece);
+  // Writes the text as "<key>.corrupt", the key's own file staying as it is.
+  static void KeepDamagedCopy(const std::string& key, const std::string& text);
 };
 
 }  // namespace quillmap

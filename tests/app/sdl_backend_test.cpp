@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 
 #include "engine/sdl/sdl_event_translator.h"
@@ -276,6 +279,122 @@ TEST_F(SdlHeadlessDrawing, BadIndicesDropOnlyTheirTriangles) {
   renderer().DrawGeometry(99, vertices, 3, indices, 6);  // unknown texture: nothing, no crash
 }
 
+// SDL's software rasteriser overflows on big triangles textured from far into a texture, and
+// on corners far outside the window; the backend cuts such triangles first. These draw a
+// window-sized picture from a small corner of a big atlas, as the dimmers and backdrops do.
+class SdlHeadlessBigDrawing : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 800;
+  static constexpr int kAtlasWidth = 1024;
+  static constexpr int kAtlasHeight = 2048;
+  // The picture's texels in the atlas: a 2 x 2 checker near the bottom-right corner.
+  static constexpr int kSpriteX = 1000;
+  static constexpr int kSpriteY = 2000;
+
+  void SetUp() override {
+    engine::WindowConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    config.headless = true;
+    std::string error;
+    ASSERT_TRUE(platform_.Init(config, error)) << error;
+    renderer().BeginFrame();
+    renderer().Clear(0, 0, 1, 1);
+    // Transparent everywhere but the checker: a texel read from the wrong place shows nothing.
+    PixelImage atlas{kAtlasWidth, kAtlasHeight, std::vector<std::uint8_t>(std::size_t{kAtlasWidth} * kAtlasHeight * 4, 0)};
+    const std::array<std::array<std::uint8_t, 4>, 4> checker = {{{255, 0, 0, 255}, {0, 255, 0, 255},
+                                                                 {255, 255, 0, 255}, {255, 255, 255, 255}}};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::size_t at = ((kSpriteY + i / 2) * kAtlasWidth + kSpriteX + i % 2) * 4;
+      for (std::size_t channel = 0; channel < 4; ++channel) atlas.rgba[at + channel] = checker[i][channel];
+    }
+    texture_ = renderer().CreateTexture(atlas, engine::TextureFilter::Nearest);
+    ASSERT_NE(texture_, 0u);
+  }
+
+  engine::Renderer& renderer() { return platform_.renderer(); }
+
+  // The checker (or its top-left texel alone) stretched over left..right x bottom..top, in
+  // engine pixels.
+  void DrawChecker(float left, float bottom, float right, float top, bool oneTexel, float alpha = 1) {
+    const float u0 = static_cast<float>(kSpriteX) / kAtlasWidth;
+    const float v0 = static_cast<float>(kSpriteY) / kAtlasHeight;
+    const float texels = oneTexel ? 1.0f : 2.0f;
+    const float u1 = (static_cast<float>(kSpriteX) + texels) / kAtlasWidth;
+    const float v1 = (static_cast<float>(kSpriteY) + texels) / kAtlasHeight;
+    // Laid out as the UI toolkit lays out a sprite's quad. (SDL draws some other layouts as a
+    // plain stretched copy, which never had the fault.)
+    const GeometryVertex vertices[4] = {{left, bottom, u0, v1, 1, 1, 1, alpha},
+                                        {left, top, u0, v0, 1, 1, 1, alpha},
+                                        {right, top, u1, v0, 1, 1, 1, alpha},
+                                        {right, bottom, u1, v1, 1, 1, 1, alpha}};
+    const int indices[6] = {0, 1, 2, 2, 3, 0};
+    renderer().DrawGeometry(texture_, vertices, 4, indices, 6);
+  }
+
+  engine::sdl::SdlPlatform platform_;
+  engine::TextureHandle texture_ = 0;
+};
+
+TEST_F(SdlHeadlessBigDrawing, AWindowSizedQuadFromFarIntoTheAtlasKeepsItsPicture) {
+  using Rgba = std::array<std::uint8_t, 4>;
+  DrawChecker(-2, -2, kWidth + 2.0f, kHeight + 2.0f, false);
+  const PixelImage image = renderer().ReadPixels();
+  ASSERT_EQ(image.width, kWidth);
+  // Rows from the top: red, green above yellow, white.
+  for (int x = 0; x < kWidth; x += 37) {
+    for (int row = 0; row < kHeight; row += 23) {
+      if (std::abs(x - kWidth / 2) < 3 || std::abs(row - kHeight / 2) < 3) continue;  // the seams
+      const bool rightHalf = x > kWidth / 2;
+      const bool lowerHalf = row > kHeight / 2;
+      const Rgba expected = lowerHalf ? (rightHalf ? Rgba{255, 255, 255, 255} : Rgba{255, 255, 0, 255})
+                                      : (rightHalf ? Rgba{0, 255, 0, 255} : Rgba{255, 0, 0, 255});
+      ASSERT_EQ(PixelAt(image, x, row), expected) << x << "," << row;
+    }
+  }
+}
+
+// Cut corners get texture coordinates between texels, which SDL rounds to whole ones; one
+// texel stretched this far shows the rounding nowhere.
+TEST_F(SdlHeadlessBigDrawing, QuadsReachingFarOutsideTheWindowStillCoverIt) {
+  const float cx = kWidth / 2.0f;
+  const float cy = kHeight / 2.0f;
+  for (const float reach : {3e3f, 1e5f, 3e7f}) {
+    renderer().Clear(0, 0, 1, 1);
+    DrawChecker(cx - reach, cy - reach, cx + reach, cy + reach, true);
+    const PixelImage image = renderer().ReadPixels();
+    for (int x = 0; x < kWidth; x += 37) {
+      for (int row = 0; row < kHeight; row += 23) {
+        ASSERT_EQ(PixelAt(image, x, row), (std::array<std::uint8_t, 4>{255, 0, 0, 255}))
+            << "reach " << reach << " at " << x << "," << row;
+      }
+    }
+  }
+}
+
+TEST_F(SdlHeadlessBigDrawing, AFullScreenDimmerDimsEveryPixelAlike) {
+  DrawChecker(-2, -2, kWidth + 2.0f, kHeight + 2.0f, true, 0.45f);  // red at 45% over blue
+  const PixelImage image = renderer().ReadPixels();
+  for (int x = 0; x < kWidth; x += 31) {
+    for (int row = 0; row < kHeight; row += 29) {
+      const auto pixel = PixelAt(image, x, row);
+      ASSERT_NEAR(pixel[0], 115, 2) << x << "," << row;
+      ASSERT_NEAR(pixel[2], 140, 2) << x << "," << row;
+    }
+  }
+}
+
+TEST_F(SdlHeadlessBigDrawing, TrianglesWhollyOffScreenOrNotFiniteDrawNothingAndDoNotCrash) {
+  DrawChecker(-5e6f, -5e6f, -4e6f, -4e6f, true);
+  DrawChecker(0, 0, std::numeric_limits<float>::infinity(), kHeight, true);
+  DrawChecker(0, 0, std::numeric_limits<float>::quiet_NaN(), kHeight, true);
+  const PixelImage image = renderer().ReadPixels();
+  for (int x = 0; x < kWidth; x += 97) {
+    EXPECT_EQ(PixelAt(image, x, kHeight / 2), (std::array<std::uint8_t, 4>{0, 0, 255, 255})) << x;
+  }
+}
+
 // A mono 16-bit PCM WAV file of the given length, silent.
 std::vector<std::uint8_t> SilentWav(int samples) {
   std::vector<std::uint8_t> bytes;
@@ -286,7 +405,9 @@ std::vector<std::uint8_t> SilentWav(int samples) {
     bytes.push_back(static_cast<std::uint8_t>(v));
     bytes.push_back(static_cast<std::uint8_t>(v >> 8));
   };
-  auto tag = [&bytes](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
+  auto tag = [&bytes](const char* text) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(text[i]));
+  };
   const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples) * 2;
   tag("RIFF");
   put32(36 + dataBytes);

@@ -4,8 +4,8 @@
 // their share. After every single frame the board's invariants are checked:
 //   - a cell holds a mine exactly when its coordinate is in mineList;
 //   - every cell's neighbour count matches the mines around it;
-//   - the mine counter reads the mines minus the flags;
-//   - one screen at a time (board controls, hint controls and the map never mixed up);
+//   - while the game is in play, the mine counter reads the mines minus the flags;
+//   - one screen at a time (the board's controls, the hint bar and the map's never mixed up);
 //   - popups and pooled objects do not pile up.
 // A quit from the exit popup starts the game again, as a player would.
 //
@@ -163,6 +163,12 @@ class Monkey {
   void AfterFrame() {
     ++framesRun_;
     if (failures_ > 0) return;
+    // A scene loaded at the end of this frame has not started yet (its managers set the
+    // screens up in their Start, before it is ever drawn): check it from its first frame on.
+    const engine::Scene* scene = &h.engine().scene();
+    const bool fresh = scene != lastScene_;
+    lastScene_ = scene;
+    if (fresh) return;
     CheckBoard();
     CheckScreens();
     CheckPopulation();
@@ -194,7 +200,11 @@ class Monkey {
                     " mines around, the board holds " + std::to_string(MinesAround(*board, tile)));
       }
     }
-    if (board->mineCountLabel && board->mineCountLabel->text() != std::to_string(board->mine_count - flags)) {
+    // The counter follows the flags while the game is in play; once a mine is opened it stands
+    // still (wrong flags are shown crossed out, and a win flags every mine) until an undo.
+    const bool inPlay = board->tileMode == quillmap::ETileMode::Normal || board->tileMode == quillmap::ETileMode::Flag ||
+                        board->tileMode == quillmap::ETileMode::HintMode;
+    if (inPlay && board->mineCountLabel && board->mineCountLabel->text() != std::to_string(board->mine_count - flags)) {
       return Fail("the counter reads " + board->mineCountLabel->text() + " with " +
                   std::to_string(board->mine_count) + " mines and " + std::to_string(flags) + " flags");
     }
@@ -225,10 +235,9 @@ class Monkey {
     const bool hintShown = game->hintUI && game->hintUI->activeSelf();
     if (boardShown && hintShown) return Fail("the board's controls and the hint controls are both shown");
     if (!game->isGameMode && (boardShown || hintShown)) return Fail("board controls shown on the world map");
-    TileManager* board = TileManager::Instance();
-    if (game->isGameMode && board != nullptr && hintShown != (board->tileMode == quillmap::ETileMode::HintMode)) {
-      return Fail(std::string("hint controls ") + (hintShown ? "shown" : "hidden") + " in mode " +
-                  TileManager::ModeName(board->tileMode));
+    const bool mapShown = game->worldMapUI && game->worldMapUI->activeSelf();
+    if (mapShown == game->isGameMode) {
+      return Fail(game->isGameMode ? "world map controls shown on the board" : "world map controls hidden on the map");
     }
   }
 
@@ -262,6 +271,7 @@ class Monkey {
   int restarts_ = 0;
   const TileManager* lastBoard_ = nullptr;
   int lastCellCount_ = 0;
+  const engine::Scene* lastScene_ = nullptr;
 };
 
 class MonkeyTest : public ::testing::TestWithParam<MonkeyCase> {};

@@ -14,6 +14,8 @@
 
 #include "board/tile_manager.h"
 #include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/sdl/sdl_image_codec.h"
 #include "engine/transform.h"
@@ -23,6 +25,7 @@
 #include "storage/option_manager.h"
 #include "support/scene_harness.h"
 #include "ui/ui_button.h"
+#include "worldmap/world_map_manager.h"
 
 namespace {
 
@@ -54,7 +57,12 @@ class AutoPlayer {
     h.engine().resources().Configure(h.engine().resources().assetsPath(), &codec_);
     scenes::RegisterGameWorldScene(h.engine(), nullptr);
     EXPECT_TRUE(h.engine().LoadSceneNow(scenes::kGameWorldSceneName));
+    // The first start plays the intro and brings the story letter: wait, then put it away.
     h.Step(2);
+    quillmap::WorldMapManager* map = quillmap::WorldMapManager::Instance();
+    EXPECT_NE(map, nullptr);
+    EXPECT_TRUE(h.StepUntil([&] { return map == nullptr || !map->bPlayAni; }, 900));
+    CloseMapPopups();
   }
   ~AutoPlayer() { quillmap::ObjectPool::Clear(); }
 
@@ -101,7 +109,8 @@ class AutoPlayer {
                       << TileManager::ModeName(board->tileMode);
       }
     }
-    h.Step(20);
+    h.Step(45);  // the map fades in and a first clear takes its colour
+    CloseMapPopups();
     if (game->isGameMode) ADD_FAILURE() << "still on the board of " << nationKey;
     return won;
   }
@@ -116,6 +125,17 @@ class AutoPlayer {
       if (!tile.IsMine() && fallback == nullptr) fallback = &tile;
     }
     return fallback;
+  }
+
+  // Every third first clear invites a review: the back key closes what the map opened.
+  void CloseMapPopups() {
+    for (int tries = 0; tries < 5; ++tries) {
+      engine::GameObject* popups = h.engine().scene().Find("UI Root/Popup Parent");
+      if (popups == nullptr || popups->children().empty()) return;
+      h.Key(engine::Key::Escape);
+      h.Step(15);
+    }
+    ADD_FAILURE() << "the world map's popups do not close";
   }
 
   // Taps the active button of that object name through the UI camera; false when none shows.

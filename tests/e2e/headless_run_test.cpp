@@ -89,7 +89,7 @@ TEST_F(HeadlessRun, ScreenshotShowsTheShowcase) {
                                 "# press the showcase's button (\"Tap me\") half way through\n"
                                 "30 tap 900 470\n");
   const Outcome run =
-      RunQuillmap(Headless({"--frames", "60", "--script", script.string(), "--screenshot",
+      RunQuillmap(Headless({"--scene", "Showcase", "--frames", "60", "--script", script.string(), "--screenshot",
                             "1:first.png", "--screenshot", "60:out.png"}),
                   work_);
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -111,7 +111,7 @@ TEST_F(HeadlessRun, ScreenshotShowsTheShowcase) {
 
 TEST_F(HeadlessRun, WindowSizeOptionSizesThePicture) {
   const Outcome run = RunQuillmap(
-      Headless({"--frames", "2", "--window", "640x400", "--screenshot", "2:small.png"}), work_);
+      Headless({"--scene", "Showcase", "--frames", "2", "--window", "640x400", "--screenshot", "2:small.png"}), work_);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const engine::PixelImage image = LoadPng(work_ / "small.png");
   ASSERT_EQ(image.width, 640);
@@ -123,7 +123,7 @@ TEST_F(HeadlessRun, FixedStepRunsAreRepeatable) {
   const fs::path script = Write("input.txt", "10 drag 600 400 500 300 8\n25 wheel 640 400 1\n");
   std::vector<std::vector<char>> pictures;
   for (const char* name : {"a.png", "b.png"}) {
-    const Outcome run = RunQuillmap(Headless({"--frames", "40", "--script", script.string(),
+    const Outcome run = RunQuillmap(Headless({"--scene", "Showcase", "--frames", "40", "--script", script.string(),
                                               "--screenshot", std::string("40:") + name}),
                                     work_);
     ASSERT_EQ(run.exitCode, 0) << run.output;

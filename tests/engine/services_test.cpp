@@ -241,12 +241,12 @@ TEST(Application, LanguageFromLocaleAndUrlsThatMayBeOpened) {
   EXPECT_EQ(h.engine().application().systemLanguage(), "Korean");
   Log::Capture log;
   EXPECT_TRUE(h.engine().application().OpenURL("https://play.google.com/store/apps/details?id=x"));
-  EXPECT_TRUE(h.engine().application().OpenURL("market://details?id=x"));
+  EXPECT_FALSE(h.engine().application().OpenURL("market://details?id=x"));
   EXPECT_FALSE(h.engine().application().OpenURL("file:///etc/passwd"));
   EXPECT_FALSE(h.engine().application().OpenURL("https://a.example/\nrm -rf"));
   EXPECT_FALSE(h.engine().application().OpenURL("javascript:alert(1)"));
-  EXPECT_EQ(h.platform().openedUrls.size(), 2u);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+  EXPECT_EQ(h.platform().openedUrls.size(), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 4);
   h.engine().application().Quit();
   EXPECT_TRUE(h.engine().quitRequested());
 }

@@ -21,7 +21,6 @@
 #include "replay/replay_manager.h"
 #include "scenes/board_screen_layout.h"
 #include "scenes/game_world_scene.h"
-#include "scenes/level_keeper.h"
 #include "scenes/start_board_directly.h"
 #include "screens/loading_ui_pannel.h"
 #include "screens/native_share_manager.h"
@@ -37,6 +36,7 @@
 #include "ui/ui_button.h"
 #include "ui/ui_widget.h"
 #include "worldmap/user_data_manager.h"
+#include "worldmap/world_map_manager.h"
 
 namespace {
 
@@ -344,9 +344,9 @@ TEST(GameWorldSceneTest, FingersPlayTheBoardToo) {
 TEST(GameWorldSceneTest, StartingStraightOnABoardSetsTheChosenLevel) {
   GameWorldScene s(1280, 800, "Chile", 2);
   s.FinishReveal();
-  auto* keeper = s.h.scene().FindObjectOfType<scenes::LevelKeeper>();
-  ASSERT_NE(keeper, nullptr);
-  EXPECT_EQ(keeper->GetCurrentLevel(), 2);
+  auto* worldMap = quillmap::WorldMapManager::Instance();
+  ASSERT_NE(worldMap, nullptr);
+  EXPECT_EQ(worldMap->currentLevel, 2);
   EXPECT_EQ(s.h.scene().FindObjectOfType<quillmap::UserDataManager>()->CurrentLevel(), 2);
   EXPECT_EQ(s.board->nationInfoData.name, "Chile");
   EXPECT_GT(s.board->GetFitCameraSize(), s.board->minClickableCameraSize) << "a big board: taps zoom in first";

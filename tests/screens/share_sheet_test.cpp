@@ -195,7 +195,9 @@ TEST_F(ShareSheetTest, OpenTargetHandsTheViewerOnlyTheCopy) {
   const std::string saved = OnlySavedFile();
   ASSERT_EQ(h.platform().openedUrls.size(), 1u);
   EXPECT_EQ(h.platform().openedUrls[0], ShareTargets::FileUrl(saved));
-  EXPECT_EQ(h.engine().application().openUrlCount(), 0) << "web addresses only go that way";
+  // Through the application's check: a file address opens only inside the game's folders.
+  EXPECT_EQ(h.engine().application().openUrlCount(), 1);
+  EXPECT_FALSE(h.engine().application().OpenURL("file:///etc/hostname"));
 }
 
 TEST_F(ShareSheetTest, OpenWithoutACopyOpensNothing) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "storage/store_file_system.h"
+#include "storage/failing_file_system.h"
 #include "storage/store_fixture.h"
 #include "storage/utility.h"
 
@@ -14,81 +14,6 @@ namespace quillmap::testing {
 namespace {
 
 using engine::LogLevel;
-
-enum class Step { Open, Write, Flush, Sync, Close, Rename, SyncFolder, Remove, Read };
-
-const char* StepName(Step step) {
-  switch (step) {
-    case Step::Open: return "Open";
-    case Step::Write: return "Write";
-    case Step::Flush: return "Flush";
-    case Step::Sync: return "Sync";
-    case Step::Close: return "Close";
-    case Step::Rename: return "Rename";
-    case Step::SyncFolder: return "SyncFolder";
-    case Step::Remove: return "Remove";
-    case Step::Read: return "Read";
-  }
-  return "?";
-}
-
-// The real file system with one chosen step failing. A failing write still puts half of the
-// bytes on the disk first, as a disk that fills up midway does.
-class FailingFileSystem : public StoreFileSystem {
- public:
-  Step failing = Step::Open;
-  int error = 0;  // 0: nothing fails
-
-  int OpenForWriting(const std::string& path, std::unique_ptr<StoreFile>& file) override {
-    if (Fails(Step::Open)) return error;
-    std::unique_ptr<StoreFile> real;
-    const int result = real_.OpenForWriting(path, real);
-    if (result == 0) file = std::make_unique<File>(*this, std::move(real));
-    return result;
-  }
-  int Rename(const std::string& from, const std::string& to) override {
-    return Fails(Step::Rename) ? error : real_.Rename(from, to);
-  }
-  int SyncFolder(const std::string& folder) override {
-    return Fails(Step::SyncFolder) ? error : real_.SyncFolder(folder);
-  }
-  int Read(const std::string& path, std::vector<std::uint8_t>& bytes) override {
-    return Fails(Step::Read) ? error : real_.Read(path, bytes);
-  }
-  int Remove(const std::string& path) override {
-    return Fails(Step::Remove) ? error : real_.Remove(path);
-  }
-  int List(const std::string& folder, std::vector<std::string>& names) override {
-    return real_.List(folder, names);
-  }
-  int CreateFolder(const std::string& folder) override { return real_.CreateFolder(folder); }
-
-  bool Fails(Step step) const { return error != 0 && failing == step; }
-
- private:
-  class File : public StoreFile {
-   public:
-    File(FailingFileSystem& owner, std::unique_ptr<StoreFile> real)
-        : owner_(owner), real_(std::move(real)) {}
-    int Write(std::span<const std::uint8_t> bytes) override {
-      if (!owner_.Fails(Step::Write)) return real_->Write(bytes);
-      real_->Write(bytes.first(bytes.size() / 2));
-      return owner_.error;
-    }
-    int Flush() override { return owner_.Fails(Step::Flush) ? owner_.error : real_->Flush(); }
-    int Sync() override { return owner_.Fails(Step::Sync) ? owner_.error : real_->Sync(); }
-    int Close() override {
-      const int result = real_->Close();
-      return owner_.Fails(Step::Close) ? owner_.error : result;
-    }
-
-   private:
-    FailingFileSystem& owner_;
-    std::unique_ptr<StoreFile> real_;
-  };
-
-  PosixStoreFileSystem real_;
-};
 
 struct FaultCase {
   Step step;
@@ -192,12 +117,28 @@ TEST_F(StoreTest, FailedReadGivesNoValueAndAnError) {
   EXPECT_EQ(CountLog(capture, LogLevel::Error, std::strerror(EIO)), 3);
 }
 
-TEST_F(StoreTest, AFolderWhereTheFileShouldBeIsAnErrorNotACrash) {
+TEST_F(StoreTest, AFolderWhereTheFileShouldBeIsSetAsideNotACrash) {
   std::filesystem::create_directory(File("language"));
+  WriteRaw(File("language") / "inside", "kept");
   engine::Log::Capture capture;
   EXPECT_EQ(Utility::loadString("language"), std::nullopt);
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, "language"), 1);
+  EXPECT_EQ(ReadRaw(File("language.corrupt") / "inside"), "kept") << "moved aside whole";
+  EXPECT_TRUE(Utility::saveValue("language", "English"));
+  EXPECT_EQ(Raw("language"), "English");
+  EXPECT_EQ(CountLog(capture, LogLevel::Error), 1);
+}
+
+TEST_F(StoreTest, AFolderThatCannotBeSetAsideFailsEachSaveAndTheGameGoesOn) {
+  // An older damaged copy that is itself a full folder blocks the way.
+  std::filesystem::create_directories(File("language"));
+  std::filesystem::create_directories(File("language.corrupt") / "older");
+  engine::Log::Capture capture;
+  EXPECT_EQ(Utility::loadString("language"), std::nullopt);
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, "set aside"), 1);
   EXPECT_FALSE(Utility::saveValue("language", "English"));
-  EXPECT_EQ(CountLog(capture, LogLevel::Error, "language"), 2);
+  EXPECT_FALSE(Utility::saveValue("language", "Korean"));
+  EXPECT_EQ(CountLog(capture, LogLevel::Error), 2) << "one for the load, one for the saves";
   EXPECT_TRUE(std::filesystem::is_directory(File("language")));
 }
 

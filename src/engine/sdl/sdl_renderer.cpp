@@ -33,6 +33,9 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::Attach(SDL_Renderer* renderer) {
   renderer_ = renderer;
+  SDL_RendererInfo info{};
+  software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SDL_Renderer* SdlRenderer::Detach() {
@@ -157,10 +160,12 @@ void SdlRenderer::DrawGeometry(TextureHandle texture, const GeometryVertex* vert
   if (renderer_ == nullptr || vertices == nullptr || vertexCount <= 0) return;
   if (indices == nullptr || indexCount < 3) return;
   SDL_Texture* sdlTexture = nullptr;
+  const Texture* entry = nullptr;
   if (texture != 0) {
     const auto found = textures_.find(texture);
     if (found == textures_.end()) return;
-    sdlTexture = found->second.texture;
+    entry = &found->second;
+    sdlTexture = entry->texture;
   }
   // SDL draws nothing at all when one index is out of range; we drop the bad triangles only.
   std::vector<int>& checked = checkedIndices_;
@@ -183,9 +188,29 @@ void SdlRenderer::DrawGeometry(TextureHandle texture, const GeometryVertex* vert
     out.color = SDL_Color{ToByte(in.r), ToByte(in.g), ToByte(in.b), ToByte(in.a)};
     out.tex_coord = SDL_FPoint{in.u, in.v};
   }
+  if (software_) SplitBigTriangles(entry);
+  if (checked.empty()) return;
   ApplyBlendMode(sdlTexture);
-  SDL_RenderGeometry(renderer_, sdlTexture, converted.data(), vertexCount, checked.data(),
+  SDL_RenderGeometry(renderer_, sdlTexture, converted.data(), static_cast<int>(converted.size()), checked.data(),
                      static_cast<int>(checked.size()));
+}
+
+void SdlRenderer::SplitBigTriangles(const Texture* texture) {
+  const IntSize target = CurrentTargetSize();
+  const int textureWidth = texture != nullptr ? texture->width : 0;
+  const int textureHeight = texture != nullptr ? texture->height : 0;
+  const std::vector<SDL_Vertex>& vertices = sdlVertices_;
+  const std::vector<int>& indices = checkedIndices_;
+  bool needed = false;
+  for (std::size_t i = 0; i + 2 < indices.size() && !needed; i += 3) {
+    needed = SdlTriangleSplitter::NeedsSplitting(
+        vertices[static_cast<std::size_t>(indices[i])], vertices[static_cast<std::size_t>(indices[i + 1])],
+        vertices[static_cast<std::size_t>(indices[i + 2])], textureWidth, textureHeight, target.width,
+        target.height);
+  }
+  if (needed) {
+    splitter_.Split(sdlVertices_, checkedIndices_, textureWidth, textureHeight, target.width, target.height);
+  }
 }
 
 PixelImage SdlRenderer::ReadPixels() {

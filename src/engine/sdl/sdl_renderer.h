@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/sdl/sdl_triangle_splitter.h"
 
 namespace engine::sdl {
 
@@ -53,6 +54,7 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* MakeStaticTexture(const PixelImage& image, TextureFilter filter);
   IntSize CurrentTargetSize() const;
   void ApplyBlendMode(SDL_Texture* texture) const;
+  void SplitBigTriangles(const Texture* texture);
 
   SDL_Renderer* renderer_ = nullptr;
   std::map<TextureHandle, Texture> textures_;
@@ -64,6 +66,9 @@ class SdlRenderer final : public Renderer {
   // Reused between draws so a frame of many small batches allocates nothing.
   std::vector<SDL_Vertex> sdlVertices_;
   std::vector<int> checkedIndices_;
+  // SDL's software rasteriser needs big triangles cut (see SdlTriangleSplitter).
+  bool software_ = false;
+  SdlTriangleSplitter splitter_;
 };
 
 }  // namespace engine::sdl

@@ -9,7 +9,7 @@ import {
   continentPictures, toMapX, toMapY,
 } from './world.mjs';
 import { buildBoard, gradeOf, hardMineCount } from './boardgen.mjs';
-import { writePng, whiteWithAlpha } from './png.mjs';
+import { writePng, writeTexture, whiteWithAlpha } from './png.mjs';
 import { localName } from './names.mjs';
 import { blur, shrink } from './raster.mjs';
 
@@ -120,7 +120,7 @@ function main() {
   const zones = ZONES.map(([zone, continent]) => layoutZone(zone, continent, nations.filter((n) => n.zone === zone)));
 
   const ocean = oceanPicture(projection);
-  writePng(path.join(args.out, 'Texture', 'World', 'Ocean.png'), ocean.width, ocean.height, ocean.rgba);
+  writeTexture(path.join(args.out, 'Texture', 'World', 'Ocean.png'), ocean.width, ocean.height, ocean.rgba);
   const intro = introBackPicture(land);
   writePng(path.join(args.out, 'Texture', 'World', 'IntroBack.png'), intro.width, intro.height, intro.rgba);
 
@@ -196,8 +196,8 @@ function buildContinent(name, nations, dir) {
   const union = new Float32Array(width * height);
   for (const n of members) stamp(union, width, height, { ...n.texture, left: n.texture.left - left, top: n.texture.top - top });
   const { area, edge } = continentPictures(union, width, height, CONTINENT_GROW);
-  writePng(path.join(dir, `${name}.png`), width, height, whiteWithAlpha(area, width, height));
-  writePng(path.join(dir, `${name}_Edge.png`), width, height, whiteWithAlpha(edge, width, height));
+  writeTexture(path.join(dir, `${name}.png`), width, height, whiteWithAlpha(area, width, height));
+  writeTexture(path.join(dir, `${name}_Edge.png`), width, height, whiteWithAlpha(edge, width, height));
   const x = toMapX(left + width / 2);
   const y = toMapY(top + height / 2);
   return {

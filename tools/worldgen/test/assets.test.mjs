@@ -98,8 +98,12 @@ test('world assets agree with each other', { skip: !have && 'world assets not ge
     }
     for (const c of layout.continents) {
       for (const part of [c.area, c.edge]) {
+        // Pictures above the game's texture limit are kept at half resolution (or less).
         const size = pngSize(path.join(assets, `${part.texture}.png`));
-        assert.deepEqual([size.width, size.height], [part.width, part.height], part.texture);
+        assert.ok(Math.max(size.width, size.height) <= 4096, `${part.texture}: above the texture limit`);
+        let [w, h] = [part.width, part.height];
+        while (w > 4096 || h > 4096) [w, h] = [Math.ceil(w / 2), Math.ceil(h / 2)];
+        assert.deepEqual([size.width, size.height], [w, h], part.texture);
       }
     }
   });

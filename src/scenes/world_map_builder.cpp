@@ -1,0 +1,889 @@
+#include "scenes/world_map_builder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <thread>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "animation/camera_effect_controller.h"
+#include "animation/effect_templates.h"
+#include "engine/blur_effect.h"
+#include "engine/box_collider.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/layer_mask.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/texture2d.h"
+#include "engine/transform.h"
+#include "scenes/scene_values.h"
+#include "scenes/world_map_screen_layout.h"
+#include "services/game_scene_sound.h"
+#include "shell/game_manager.h"
+#include "ui/event_delegate.h"
+#include "ui/ui_atlas.h"
+#include "ui/ui_button.h"
+#include "ui/ui_camera.h"
+#include "ui/ui_font.h"
+#include "ui/ui_label.h"
+#include "ui/ui_panel.h"
+#include "ui/ui_root.h"
+#include "ui/ui_scroll_view.h"
+#include "ui/ui_sprite.h"
+#include "ui/ui_texture.h"
+#include "ui/ui_widget.h"
+#include "worldmap/continent_object.h"
+#include "worldmap/map_water_suface_effect.h"
+#include "worldmap/nation.h"
+#include "worldmap/nation_info_ui.h"
+#include "worldmap/world_map_manager.h"
+#include "worldmap/zone_object.h"
+
+namespace scenes {
+namespace {
+
+namespace v = values;
+using quillmap::WorldMapManager;
+using Places = WorldMapScreenPlaces;
+using Json = nlohmann::json;
+
+// ---- The layout file ----
+
+struct Picture {
+  std::string texture;
+  float x = 0, y = 0;
+  int width = 0, height = 0;
+};
+
+struct ContinentEntry {
+  std::string name;
+  float x = 0, y = 0;
+  Picture area, edge;
+};
+
+struct NationEntry {
+  std::string name;
+  float x = 0, y = 0;  // absolute
+  int width = 0, height = 0;
+};
+
+struct ZoneEntry {
+  std::string zone;
+  float labelX = 0, labelY = 0;
+  std::vector<NationEntry> nations;
+};
+
+struct WorldLayout {
+  int mapWidth = 4400, mapHeight = 2200;
+  Picture ocean, introBack;
+  std::vector<ContinentEntry> continents;
+  std::vector<ZoneEntry> zones;
+};
+
+float Number(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_number() ? found->get<float>() : 0.0f;
+}
+
+std::string Text(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+Picture ReadPicture(const Json& object) {
+  Picture picture;
+  if (!object.is_object()) return picture;
+  picture.texture = Text(object, "texture");
+  picture.x = Number(object, "x");
+  picture.y = Number(object, "y");
+  picture.width = std::max(0, static_cast<int>(Number(object, "width")));
+  picture.height = std::max(0, static_cast<int>(Number(object, "height")));
+  return picture;
+}
+
+const Json& Member(const Json& object, const char* key) {
+  static const Json kNull;
+  const auto found = object.find(key);
+  return found != object.end() ? *found : kNull;
+}
+
+// A damaged layout builds what it can: unreadable entries are left out.
+bool ParseLayout(const std::string& text, WorldLayout& layout) {
+  const Json root = Json::parse(text, nullptr, false);
+  if (!root.is_object()) return false;
+  layout.mapWidth = std::max(1, static_cast<int>(Number(root, "mapWidth")));
+  layout.mapHeight = std::max(1, static_cast<int>(Number(root, "mapHeight")));
+  layout.ocean = ReadPicture(Member(root, "ocean"));
+  layout.introBack = ReadPicture(Member(root, "introBack"));
+  for (const Json& entry : Member(root, "continents").is_array() ? Member(root, "continents") : Json::array()) {
+    if (!entry.is_object()) continue;
+    ContinentEntry continent{Text(entry, "name"), Number(entry, "x"), Number(entry, "y"),
+                             ReadPicture(Member(entry, "area")), ReadPicture(Member(entry, "edge"))};
+    if (!continent.name.empty()) layout.continents.push_back(std::move(continent));
+  }
+  for (const Json& entry : Member(root, "zones").is_array() ? Member(root, "zones") : Json::array()) {
+    if (!entry.is_object()) continue;
+    ZoneEntry zone{Text(entry, "zone"), Number(entry, "labelX"), Number(entry, "labelY"), {}};
+    const float anchorX = Number(entry, "x");
+    const float anchorY = Number(entry, "y");
+    const Json& nations = Member(entry, "nations");
+    for (const Json& nation : nations.is_array() ? nations : Json::array()) {
+      if (!nation.is_object()) continue;
+      NationEntry placed{Text(nation, "name"), anchorX + Number(nation, "x"), anchorY + Number(nation, "y"),
+                         std::max(0, static_cast<int>(Number(nation, "width"))),
+                         std::max(0, static_cast<int>(Number(nation, "height")))};
+      if (!placed.name.empty()) zone.nations.push_back(std::move(placed));
+    }
+    layout.zones.push_back(std::move(zone));
+  }
+  return true;
+}
+
+// ---- Decoding pictures ahead, on worker threads ----
+
+class PictureDecoder {
+ public:
+  PictureDecoder(engine::Resources& resources, engine::ImageCodec& codec, int threads)
+      : resources_(resources), codec_(codec), threads_(threads) {}
+
+  void Want(const std::string& path) {
+    if (path.empty() || index_.count(path) != 0) return;
+    index_[path] = paths_.size();
+    paths_.push_back(path);
+  }
+
+  // Reads the files here (the resource paths are checked on this thread), decodes them on
+  // the workers.
+  void DecodeAll() {
+    const size_t count = paths_.size();
+    bytes_.assign(count, {});
+    images_.assign(count, {});
+    for (size_t i = 0; i < count; ++i) {
+      if (resources_.Exists(paths_[i])) bytes_[i] = resources_.LoadBytes(paths_[i]);
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i = next++; i < count; i = next++) {
+        if (bytes_[i].empty()) continue;
+        std::string error;
+        engine::PixelImage image;
+        if (codec_.Decode(bytes_[i], image, error) && !image.Empty()) images_[i] = std::move(image);
+        std::vector<std::uint8_t>().swap(bytes_[i]);
+      }
+    };
+    const int workers = std::clamp(threads_, 1, static_cast<int>(std::max<size_t>(count, 1)));
+    std::vector<std::thread> pool;
+    for (int i = 1; i < workers; ++i) pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool) thread.join();
+  }
+
+  // The decoded texture, or nullptr (logged) when the file is missing or broken.
+  std::shared_ptr<engine::Texture2D> Take(const std::string& path) {
+    const auto found = index_.find(path);
+    if (found == index_.end()) return nullptr;
+    engine::PixelImage& image = images_[found->second];
+    if (image.Empty()) {
+      engine::Log::Warning("WorldMap: no picture '{}'", path);
+      return nullptr;
+    }
+    auto texture = engine::Texture2D::FromImage(std::move(image));
+    image = {};
+    texture->name = path.substr(path.find_last_of('/') + 1);
+    return texture;
+  }
+
+ private:
+  engine::Resources& resources_;
+  engine::ImageCodec& codec_;
+  int threads_;
+  std::map<std::string, size_t> index_;
+  std::vector<std::string> paths_;
+  std::vector<std::vector<std::uint8_t>> bytes_;
+  std::vector<engine::PixelImage> images_;
+};
+
+// Pictures wider or taller than this are drawn in tiles: a renderer may refuse, or sample
+// badly, a texture beyond it.
+constexpr int kMaxTileSide = 512;
+
+std::shared_ptr<engine::Texture2D> CopyTile(const engine::PixelImage& image, int x0, int y0, int width, int height) {
+  engine::PixelImage tile;
+  tile.width = width;
+  tile.height = height;
+  tile.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (int row = 0; row < height; ++row) {
+    const auto* from = image.rgba.data() + (static_cast<size_t>(y0 + row) * static_cast<size_t>(image.width) + static_cast<size_t>(x0)) * 4;
+    std::copy(from, from + static_cast<size_t>(width) * 4, tile.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4);
+  }
+  return engine::Texture2D::FromImage(std::move(tile));
+}
+
+int DecodeThreads(int asked) {
+  if (asked > 0) return asked;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(cores), 1, 8);
+}
+
+// ---- Look ----
+
+const engine::Color kContinentLand = engine::Color::FromHex("E8DCC0");
+const engine::Color kContinentLine = engine::Color::FromHex("6B5238");
+const engine::Color kIntroBackTint = engine::Color::FromHex("F4EAD2");
+const engine::Color kZoneLabel{1, 1, 1, 0.6f};
+const engine::Color kWater{1, 1, 1, 0.10f};
+const engine::Color kInk = engine::Color::FromHex("4A3826");
+const engine::Color kPaper = engine::Color::FromHex("FBF4E4");
+const engine::Color kDim{0, 0, 0, 0.2f};
+const engine::Color kPlainOcean = engine::Color::FromHex("4A7FA8");
+
+std::shared_ptr<engine::Texture2D> WhiteTexture() {
+  auto texture = engine::Texture2D::Create(2, 2);
+  texture->SetPixels32(std::vector<engine::Color32>(4, engine::Color32{255, 255, 255, 255}));
+  return texture;
+}
+
+// Depths inside the map's panel: ocean, water, continents, intro backdrop, nations,
+// outlines, labels.
+constexpr int kOceanDepth = 0;
+constexpr int kWaterDepth = 1;
+constexpr int kContinentAreaDepth = 2;
+constexpr int kContinentEdgeDepth = 3;
+constexpr int kIntroBackDepth = 4;
+constexpr int kNationDepth = 5;
+constexpr int kZoneLabelDepth = 12;
+constexpr int kZoneFontSize = 34;
+
+constexpr int kMapPanelQueue = 2000;
+constexpr int kLogoPanelDepth = 1;
+constexpr int kControlsDepth = 50;
+constexpr int kInfoDepth = 60;
+constexpr int kTouchEffectDepth = 70;
+// The logo over the map, in map units (it rises with the map's speed).
+constexpr int kLogoWidth = 2200;
+constexpr int kLogoHeight = 688;
+
+// Patches of light drifting over the ocean: (x, y, width, height) in map units.
+struct WaterPatch {
+  float x, y;
+  int width, height;
+};
+constexpr WaterPatch kWaterPatches[] = {
+    {-1700, -250, 900, 420}, {-1450, 650, 700, 320}, {-250, -700, 800, 360}, {-600, 150, 500, 260},
+    {1400, -600, 900, 400},  {1900, 150, 600, 300},  {600, -900, 700, 300},  {-1900, -800, 700, 320},
+};
+
+class WorldMapBuilder {
+ public:
+  WorldMapBuilder(engine::Scene& scene, const WorldMapBuildInputs& in)
+      : scene_(scene),
+        in_(in),
+        uiLayer_(engine::LayerMask::NameToLayer(v::kUiLayerName)),
+        worldLayer_(engine::LayerMask::NameToLayer(v::kWorldLayerName)),
+        decoder_(scene.engine().resources(), scene.engine().platform().images(), DecodeThreads(in.decodeThreads)) {}
+
+  WorldMapBuildResult Build() {
+    LoadLayout();
+    DecodePictures();
+    PrepareManager();
+    BuildMapPanel();
+    BuildOcean();
+    BuildContinents();
+    BuildNations();
+    BuildZoneLabels();
+    BuildLogo();
+    BuildControls();
+    BuildNationInfo();
+    BuildTouchEffects();
+    FinishManager();
+    return result_;
+  }
+
+ private:
+  // ---- Reading ----
+
+  void LoadLayout() {
+    const std::optional<std::string> text = scene_.engine().resources().TryLoadText(in_.layoutPath);
+    if (!text || !ParseLayout(*text, world_)) {
+      engine::Log::Error("WorldMap: the world layout '{}' could not be read; the map is empty", in_.layoutPath);
+      return;
+    }
+    result_.layoutLoaded = true;
+  }
+
+  const std::map<std::string, quillmap::NationInfoData>* Table() const {
+    if (in_.nationTable != nullptr) return in_.nationTable;
+    const quillmap::GameManager* game = quillmap::GameManager::Instance();
+    return game != nullptr ? &game->nationInfoDataDic : nullptr;
+  }
+
+  std::string NationPath(const char* kind, const std::string& key) const {
+    return "Texture/" + in_.dataSetFolder + "/" + kind + "/" + key;
+  }
+
+  void DecodePictures() {
+    decoder_.Want(world_.ocean.texture);
+    decoder_.Want(world_.introBack.texture);
+    for (const ContinentEntry& continent : world_.continents) {
+      decoder_.Want(continent.area.texture);
+      decoder_.Want(continent.edge.texture);
+    }
+    const auto* table = Table();
+    for (const ZoneEntry& zone : world_.zones) {
+      for (const NationEntry& nation : zone.nations) {
+        if (table == nullptr || table->count(nation.name) == 0) continue;
+        decoder_.Want(NationPath("Cover", nation.name));
+        decoder_.Want(NationPath("Edge", nation.name));
+      }
+    }
+    decoder_.DecodeAll();
+  }
+
+  // ---- Small makers ----
+
+  engine::GameObject* Object(engine::GameObject* parent, const std::string& name, int layer, engine::Vector3 at = {}) {
+    engine::GameObject* object = scene_.CreateGameObject(name, parent);
+    object->SetLayer(layer);
+    object->transform()->SetLocalPosition(at);
+    return object;
+  }
+
+  ui::UIPanel* Panel(engine::GameObject* object, int depth, int queue = v::kUiQueue) {
+    auto* panel = object->AddComponent<ui::UIPanel>();
+    panel->SetDepth(depth);
+    panel->startingRenderQueue = queue;
+    return panel;
+  }
+
+  ui::UITexture* Texture(engine::GameObject* parent, const std::string& name, std::shared_ptr<engine::Texture2D> image,
+                         engine::Vector3 at, int width, int height, int depth) {
+    auto* texture = Object(parent, name, parent->layer(), at)->AddComponent<ui::UITexture>();
+    texture->SetMainTexture(std::move(image));
+    texture->SetDimensions(width, height);
+    texture->SetDepth(depth);
+    return texture;
+  }
+
+  ui::UISprite* Sprite(engine::GameObject* parent, const std::string& name, const std::string& spriteName, int depth,
+                       bool sliced = false) {
+    auto* sprite = Object(parent, name, parent->layer())->AddComponent<ui::UISprite>();
+    sprite->SetAtlas(in_.uiAtlas);
+    sprite->SetSpriteName(spriteName);
+    if (sliced) sprite->SetType(ui::UISprite::Type::Sliced);
+    sprite->SetDepth(depth);
+    return sprite;
+  }
+
+  ui::UILabel* Label(engine::GameObject* parent, const std::string& name, int fontSize, const engine::Color& colour,
+                     int depth, bool bold = false) {
+    auto* label = Object(parent, name, parent->layer())->AddComponent<ui::UILabel>();
+    label->SetFont(bold ? ui::UIFont::BoldPath() : ui::UIFont::DefaultPath());
+    label->SetFontSize(fontSize);
+    label->SetOverflowMethod(ui::UILabel::Overflow::ShrinkContent);
+    label->SetColor(colour);
+    label->SetDepth(depth);
+    return label;
+  }
+
+  void Clickable(ui::UISprite* face, std::function<void()> onClick, const std::string& normal = "") {
+    face->gameObject()->AddComponent<engine::BoxCollider>();
+    auto* button = face->gameObject()->AddComponent<ui::UIButton>();
+    button->hover = v::kButtonHover;
+    button->pressed = v::kButtonPressed;
+    if (!normal.empty()) {
+      button->normalSprite = normal;
+      button->pressedSprite = normal + "_pressed";
+    }
+    button->onClick.push_back(ui::EventDelegate(std::move(onClick)));
+  }
+
+  ui::UISprite* RoundButton(engine::GameObject* parent, const std::string& name, const std::string& colour,
+                            const std::string& icon, std::function<void()> onClick, WidgetPlace Places::*place) {
+    ui::UISprite* face = Sprite(parent, name, "ui_button_round_" + colour, 2);
+    Clickable(face, std::move(onClick), "ui_button_round_" + colour);
+    layout_->Place(face, place);
+    if (!icon.empty()) {
+      ui::UISprite* glyph = Sprite(face->gameObject(), "Icon", icon, 3);
+      glyph->SetDimensions(48, 48);
+      icons_.push_back(glyph);
+    }
+    return face;
+  }
+
+  // A click that reaches the world map controller while it lives.
+  std::function<void()> OnMap(void (WorldMapManager::*handler)()) {
+    return [map = engine::Ref<WorldMapManager>(manager_), handler] {
+      if (WorldMapManager* target = map.get()) (target->*handler)();
+    };
+  }
+
+  // ---- The manager ----
+
+  void PrepareManager() {
+    manager_ = in_.manager;
+    if (manager_ == nullptr) {
+      engine::GameObject* object = scene_.CreateGameObject("WorldMap");
+      object->SetActive(false);
+      manager_ = object->AddComponent<WorldMapManager>();
+    }
+    result_.manager = manager_;
+    // The world map's controls are laid out with the window.
+    layout_ = Object(in_.worldMapUI, "World Map Layout", uiLayer_)->AddComponent<WorldMapScreenLayout>();
+    layout_->uiRoot = in_.uiRootComponent;
+    layout_->cameraEffectController = in_.cameraEffects;
+    layout_->worldMap = manager_;
+    result_.layout = layout_;
+  }
+
+  // ---- The map on the main camera ----
+
+  void BuildMapPanel() {
+    // The main camera also hands drags on the map to its scroll view; its hits do not count
+    // as the UI's.
+    if (in_.mainCamera != nullptr && in_.mainCamera->GetComponent<ui::UICamera>() == nullptr) {
+      auto* events = in_.mainCamera->gameObject()->AddComponent<ui::UICamera>();
+      events->eventReceiverMask = 1 << worldLayer_;
+      events->consumesPointer = false;
+    }
+    engine::GameObject* scroll = Object(in_.worldMapUI, "World Map Scroll View", worldLayer_);
+    scrollPanel_ = Panel(scroll, 0, kMapPanelQueue);
+    scrollPanel_->SetClipping(ui::UIPanel::Clipping::SoftClip);
+    const float height = layout_->VisibleArea().y;
+    const float width = layout_->VisibleArea().x;
+    scrollPanel_->SetBaseClipRegion({0, 0, width, height});
+    scrollView_ = scroll->AddComponent<ui::UIScrollView>();
+    scrollView_->movement = ui::UIScrollView::Movement::Unrestricted;
+    scrollView_->dragEffect = ui::UIScrollView::DragEffect::MomentumAndSpring;
+    scrollView_->restrictWithinPanel = true;
+
+    worldmapWidget_ = Object(scroll, "World Map", worldLayer_)->AddComponent<ui::UIWidget>();
+    worldmapWidget_->SetDimensions(world_.mapWidth, world_.mapHeight);
+
+    const Picture& back = world_.introBack;
+    worldBackWidget_ = Texture(scroll, "World Back", decoder_.Take(back.texture), {back.x, back.y, 0},
+                               back.width > 0 ? back.width : world_.mapWidth,
+                               back.height > 0 ? back.height : world_.mapHeight, kIntroBackDepth);
+    worldBackWidget_->SetColor(kIntroBackTint);
+    worldBackWidget_->gameObject()->SetActive(false);
+
+    engine::GameObject* parent = Object(scroll, "worldMapParent", worldLayer_);
+    parent->AddComponent<ui::UIWidget>()->SetDimensions(world_.mapWidth, world_.mapHeight);
+    worldMapParent_ = parent;
+    result_.worldMapParent = parent;
+    // Outlines of every nation go under this one widget (found by name by the nations).
+    worldEdge_ = Object(parent, "WorldEdge", worldLayer_)->AddComponent<ui::UIWidget>();
+    worldEdge_->SetDimensions(0, 0);
+  }
+
+  void BuildOcean() {
+    const Picture& ocean = world_.ocean;
+    const int width = ocean.width > 0 ? ocean.width : world_.mapWidth;
+    const int height = ocean.height > 0 ? ocean.height : world_.mapHeight;
+    ui::UITexture* sea = Texture(worldmapWidget_->gameObject(), "Ocean", decoder_.Take(ocean.texture),
+                                 {ocean.x, ocean.y, 0}, width, height, kOceanDepth);
+    if (!sea->mainTexture()) {
+      // Without its picture the ocean is a plain sea of the picture's middle tone.
+      sea->SetMainTexture(WhiteTexture());
+      sea->SetColor(kPlainOcean);
+    }
+    // A tap anywhere on the map meets the ocean first; drags on it scroll the map.
+    sea->gameObject()->AddComponent<engine::BoxCollider>()->size = {static_cast<float>(width),
+                                                                      static_cast<float>(height), 0};
+    engine::GameObject* water = Object(worldmapWidget_->gameObject(), "Water", worldLayer_);
+    int index = 0;
+    for (const WaterPatch& patch : kWaterPatches) {
+      engine::GameObject* anchor = Object(water, "Water Anchor " + std::to_string(index), worldLayer_, {patch.x, patch.y, 0});
+      ui::UISprite* glow = Sprite(anchor, "Water " + std::to_string(index++), "ui_glow", kWaterDepth);
+      glow->SetDimensions(patch.width, patch.height);
+      glow->SetColor(kWater);
+      glow->transform()->SetLocalScale({1.2f, 1.2f, 1.2f});
+      glow->gameObject()->AddComponent<quillmap::MapWaterSufaceEffect>();
+    }
+  }
+
+  void BuildContinents() {
+    engine::GameObject* parent = Object(worldmapWidget_->gameObject(), "continentParent", worldLayer_);
+    result_.continentParent = parent;
+    continentParent_ = parent;
+    for (const ContinentEntry& entry : world_.continents) {
+      // The pictures rest at (0, 40) once filled, so the object sits 40 below their place.
+      engine::GameObject* object = Object(parent, entry.name, worldLayer_, {entry.x, entry.y - 40, 0});
+      object->SetActive(false);
+      auto* continent = object->AddComponent<quillmap::ContinentObject>();
+      continent->continentName = entry.name;
+      ui::UIWidget* area = TiledPicture(object, "Area", decoder_.Take(entry.area.texture), entry.area,
+                                        kContinentAreaDepth, kContinentLand);
+      ui::UIWidget* edge = TiledPicture(object, "Edge", decoder_.Take(entry.edge.texture), entry.edge,
+                                        kContinentEdgeDepth, kContinentLine);
+      continent->areaWidget = area;
+      continent->areaEdgeWidget = edge;
+      object->SetActive(true);
+    }
+  }
+
+  // A widget at (0, 40) holding the picture, in tiles when it is large; the tiles take the
+  // colour, the widget carries the alpha and the place.
+  ui::UIWidget* TiledPicture(engine::GameObject* parent, const std::string& name,
+                             std::shared_ptr<engine::Texture2D> picture, const Picture& place, int depth,
+                             const engine::Color& colour) {
+    auto* holder = Object(parent, name, parent->layer(), {0, 40, 0})->AddComponent<ui::UIWidget>();
+    holder->SetDimensions(place.width, place.height);
+    if (!picture) return holder;
+    const int width = picture->width();
+    const int height = picture->height();
+    if (width <= kMaxTileSide && height <= kMaxTileSide) {
+      Texture(holder->gameObject(), "Picture", std::move(picture), {}, place.width, place.height, depth)->SetColor(colour);
+      return holder;
+    }
+    const float scaleX = static_cast<float>(place.width) / static_cast<float>(width);
+    const float scaleY = static_cast<float>(place.height) / static_cast<float>(height);
+    for (int y0 = 0; y0 < height; y0 += kMaxTileSide) {
+      for (int x0 = 0; x0 < width; x0 += kMaxTileSide) {
+        const int tileWidth = std::min(kMaxTileSide, width - x0);
+        const int tileHeight = std::min(kMaxTileSide, height - y0);
+        const engine::Vector3 at{(static_cast<float>(x0) + static_cast<float>(tileWidth) / 2 - static_cast<float>(width) / 2) * scaleX,
+                                 (static_cast<float>(height) / 2 - static_cast<float>(y0) - static_cast<float>(tileHeight) / 2) * scaleY, 0};
+        ui::UITexture* tile = Texture(holder->gameObject(), "Tile", CopyTile(picture->image(), x0, y0, tileWidth, tileHeight), at,
+                                      static_cast<int>(std::lround(static_cast<float>(tileWidth) * scaleX)),
+                                      static_cast<int>(std::lround(static_cast<float>(tileHeight) * scaleY)), depth);
+        tile->SetColor(colour);
+      }
+    }
+    return holder;
+  }
+
+  void BuildNations() {
+    const auto* table = Table();
+    for (const ZoneEntry& zone : world_.zones) {
+      // Groups sit at the map's origin, so a nation's local position is its place on the map
+      // (its outline is put at the same local position under "WorldEdge").
+      engine::GameObject* group = Object(worldMapParent_, zone.zone.empty() ? "Zone" : zone.zone, worldLayer_);
+      for (const NationEntry& entry : zone.nations) BuildNation(group, entry, table);
+    }
+  }
+
+  void BuildNation(engine::GameObject* group, const NationEntry& entry,
+                   const std::map<std::string, quillmap::NationInfoData>* table) {
+    if (table == nullptr || table->count(entry.name) == 0) {
+      Skip(entry.name, "it has no row in the nation table");
+      return;
+    }
+    std::shared_ptr<engine::Texture2D> cover = decoder_.Take(NationPath("Cover", entry.name));
+    if (!cover) {
+      Skip(entry.name, "its shape picture is missing");
+      return;
+    }
+    std::shared_ptr<engine::Texture2D> edge = decoder_.Take(NationPath("Edge", entry.name));
+    engine::GameObject* object = Object(group, entry.name, worldLayer_, {entry.x, entry.y, 0});
+    object->SetActive(false);
+    // The pick reads the shape's pixels at the widget's size: the picture's own.
+    auto* shape = object->AddComponent<ui::UITexture>();
+    shape->SetDimensions(cover->width(), cover->height());
+    shape->SetDepth(kNationDepth);
+    shape->SetColor(quillmap::Nation::noClearColor);
+    object->AddComponent<engine::BoxCollider>()->size = {static_cast<float>(cover->width()),
+                                                         static_cast<float>(cover->height()), 0};
+    auto* nation = object->AddComponent<quillmap::Nation>();
+    nation->preloadedCover = std::move(cover);
+    nation->preloadedEdge = std::move(edge);
+    object->SetActive(true);
+    ++result_.nationCount;
+  }
+
+  void Skip(const std::string& name, const char* why) {
+    engine::Log::Warning("WorldMap: {} is left off the map: {}", name, why);
+    result_.skippedNations.push_back(name);
+  }
+
+  void BuildZoneLabels() {
+    engine::GameObject* labels = Object(worldMapParent_, "Zone Labels", worldLayer_);
+    for (const ZoneEntry& zone : world_.zones) {
+      if (zone.zone.empty()) continue;
+      engine::GameObject* object = Object(labels, zone.zone, worldLayer_, {zone.labelX, zone.labelY, 0});
+      ui::UILabel* label = Label(object, "Label", kZoneFontSize, kZoneLabel, kZoneLabelDepth, true);
+      label->SetOverflowMethod(ui::UILabel::Overflow::ResizeFreely);
+      // The zone's key names it in the data; the player reads its localised name.
+      label->SetLocalizationKey("zone_" + zone.zone);
+      auto* marker = object->AddComponent<quillmap::ZoneObject>();
+      marker->zoneName = zone.zone;
+      marker->nameLabel = label;
+    }
+  }
+
+  void BuildLogo() {
+    // Its own panel, outside the scroll view: the logo leaves through the top in the intro
+    // and must not widen the map's scroll bounds.
+    engine::GameObject* panel = Object(in_.worldMapUI, "Logo Panel", worldLayer_);
+    Panel(panel, kLogoPanelDepth, kMapPanelQueue);
+    std::shared_ptr<engine::Texture2D> logo = scene_.engine().resources().LoadTexture("Texture/UI/Logo");
+    ui::UITexture* picture = Texture(panel, "Logo", std::move(logo), {0, 0, 0}, kLogoWidth, kLogoHeight, 0);
+    logoObject_ = picture->gameObject();
+  }
+
+  // ---- The map's controls (UI camera) ----
+
+  void BuildControls() {
+    engine::GameObject* root = Object(in_.worldMapUI, "worldMapUi", uiLayer_);
+    controls_ = Panel(root, kControlsDepth);
+
+    RoundButton(root, "Option Button", "paper", "icon_option", OnMap(&WorldMapManager::OnOptionButtonClicked),
+                &Places::optionButton);
+    ui::UISprite* menuBack = Sprite(root, "Option Quick Menu", "ui_panel_inset", 0, true);
+    layout_->Place(menuBack, &Places::quickMenuBack);
+    menuBack_ = menuBack->gameObject();
+    sfxSprite_ = Sprite(root, "Sfx Button", "bt_main_soundon", 2);
+    Clickable(sfxSprite_, OnMap(&WorldMapManager::OnSfxButtonClicked));
+    layout_->Place(sfxSprite_, &Places::sfxButton);
+    vibrateSprite_ = Sprite(root, "Vibrate Button", "bt_main_viveon", 2);
+    Clickable(vibrateSprite_, OnMap(&WorldMapManager::OnVibrateButtonClicked));
+    layout_->Place(vibrateSprite_, &Places::vibrateButton);
+    fullscreen_ = RoundButton(root, "Full Screen Button", "paper", "icon_fullscreen",
+                              OnMap(&WorldMapManager::OnFullScreenButtonClicked), &Places::fullscreenButton)
+                      ->gameObject();
+    language_ = RoundButton(root, "Language Button", "paper", "icon_language",
+                            OnMap(&WorldMapManager::OnLanguageButtonClicked), &Places::languageButton)
+                    ->gameObject();
+
+    engine::GameObject* ready = Object(root, "gameReadyUIObject", uiLayer_);
+    gameReady_ = ready;
+    ui::UISprite* level = RoundButton(ready, "Level Select Button", "yellow", "icon_level",
+                                      OnMap(&WorldMapManager::OnLevelSelectButtonClicked), &Places::levelButton);
+    ui::UISprite* mark = Sprite(root, "New Mark", "ui_new_badge", 5);
+    layout_->Place(mark, &Places::newMark);
+    newMark_ = mark->gameObject();
+    newMark_->SetActive(false);
+    (void)level;
+    RoundButton(ready, "How To Play Button", "paper", "icon_help", OnMap(&WorldMapManager::OnHowToPlayButtonClicked),
+                &Places::howToPlayButton);
+    share_ = RoundButton(root, "Share Button", "blue", "icon_share", OnMap(&WorldMapManager::OnShareButtonClicked),
+                         &Places::shareButton)
+                 ->gameObject();
+
+    zoomIn_ = RoundButton(root, "Zoom In Button", "paper", "icon_zoom_in",
+                          OnMap(&WorldMapManager::OnMagnifyButtonClicked), &Places::zoomInButton)
+                  ->gameObject();
+    zoomOut_ = RoundButton(root, "Zoom Out Button", "paper", "icon_zoom_out",
+                           OnMap(&WorldMapManager::OnReduceButtonClicked), &Places::zoomOutButton)
+                   ->gameObject();
+
+    ui::UISprite* progressBack = Sprite(root, "Progress Back", "ui_text_back", 0, true);
+    progressBack->gameObject()->AddComponent<engine::BoxCollider>();
+    layout_->Place(progressBack, &Places::progressBack);
+    progress_ = Label(root, "Progress", v::kCounterFontSize, kPaper, 3, true);
+    progress_->SetSupportEncoding(true);
+    progress_->SetText("0 / [FFF441]0[-]");
+    layout_->Place(progress_, &Places::progressLabel);
+
+    engine::GameObject* invite = Object(root, "nationSelectUIObject", uiLayer_);
+    nationSelect_ = invite;
+    ui::UISprite* inviteBack = Sprite(invite, "Back", "ui_text_back", 0, true);
+    layout_->Place(inviteBack, &Places::nationSelectBack);
+    ui::UILabel* inviteText = Label(invite, "Label", v::kCounterFontSize, kPaper, 3);
+    inviteText->SetLocalizationKey("ui_howto_title_0");
+    layout_->Place(inviteText, &Places::nationSelectLabel);
+  }
+
+  // ---- The nation panel ----
+
+  void BuildNationInfo() {
+    engine::GameObject* root = Object(in_.worldMapUI, "NationInfoUI", uiLayer_);
+    Panel(root, kInfoDepth);
+    root->SetActive(false);
+    auto* info = root->AddComponent<quillmap::NationInfoUI>();
+    info->clearColor = quillmap::Nation::clearColor;
+    info->noClearColor = quillmap::Nation::noClearColor;
+    info->lineColor = quillmap::Nation::lineColor;
+
+    auto* shown = Object(root, "mapInfoObject", uiLayer_)->AddComponent<ui::UIWidget>();
+    shown->SetDimensions(2, 2);
+    engine::GameObject* panel = shown->gameObject();
+    info->mapInfoObject = shown;
+
+    // Holds every touch while the panel is shown, so the map under it takes none.
+    ui::UISprite* dim = Sprite(panel, "Background", "ui_white", 0);
+    dim->SetColor(kDim);
+    auto* bg = dim->gameObject()->AddComponent<engine::BoxCollider>();
+    layout_->Place(dim, &Places::screen);
+    info->bgCollider = bg;
+
+    ui::UITexture* shape = Texture(panel, "Nation Shape", nullptr, {}, 2, 2, 1);
+    ui::UITexture* outline = Texture(panel, "Nation Outline", nullptr, {}, 2, 2, 2);
+    info->nationTexture = shape;
+    info->nationCoverTexture = outline;
+
+    layout_->Place(Sprite(panel, "Frame", "ui_popup_frame", 3, true), &Places::infoFrame);
+    ui::UILabel* name = Label(panel, "Name", v::kTitleFontSize + 4, kInk, 5, true);
+    layout_->Place(name, &Places::infoName);
+    info->labelName = name;
+    info->labelTiles = CountRow(panel, "Tiles", "ui_cells", &Places::infoTiles);
+    info->labelMines = CountRow(panel, "Mines", "ui_mines", &Places::infoMines);
+
+    engine::GameObject* rank = Object(panel, "rankUIObject", uiLayer_);
+    info->rankUIObject = rank;
+    for (int level = 0; level < 3; ++level) info->labelBestTimeList.push_back(RankRow(rank, level));
+
+    ui::UISprite* start = Sprite(panel, "Start Button", "ui_button_green", 6, true);
+    Clickable(start, OnMap(&WorldMapManager::OnStartButtonClicked), "ui_button_green");
+    layout_->Place(start, &Places::infoStartButton);
+    ui::UILabel* startText = Label(start->gameObject(), "Label", v::kTitleFontSize, kPaper, 7, true);
+    startText->SetLocalizationKey("ui_start");
+    startText->SetDimensions(200, 50);
+    info->btnStartCollider = start->GetComponent<engine::BoxCollider>();
+
+    ui::UISprite* close = RoundButton(panel, "Close Button", "red", "icon_close", CloseInfo(info), &Places::infoCloseButton);
+    close->SetDepth(6);
+    info->btnCloseCollider = close->GetComponent<engine::BoxCollider>();
+
+    root->SetActive(true);
+    info_ = info;
+    result_.nationInfoUI = info;
+  }
+
+  static std::function<void()> CloseInfo(quillmap::NationInfoUI* panel) {
+    return [info = engine::Ref<quillmap::NationInfoUI>(panel)] {
+      if (auto* sounds = quillmap::GameSceneSound::Instance()) sounds->PlaySound(quillmap::EGameSceneSound::ButtonClick);
+      if (quillmap::NationInfoUI* target = info.get()) target->CloseUI();
+    };
+  }
+
+  // A caption on the left of a row and its value on the right.
+  ui::UILabel* CountRow(engine::GameObject* panel, const std::string& name, const std::string& captionKey,
+                        WidgetPlace Places::*place) {
+    engine::GameObject* row = Object(panel, name + " Row", uiLayer_);
+    auto* box = row->AddComponent<ui::UIWidget>();
+    layout_->Place(box, place);
+    ui::UILabel* caption = Label(row, "Caption", v::kCounterFontSize, kInk, 5);
+    caption->SetLocalizationKey(captionKey);
+    caption->SetAlignment(ui::UILabel::Alignment::Left);
+    caption->SetPivot(ui::UIWidget::Pivot::Left);
+    caption->SetDimensions(160, 36);
+    caption->transform()->SetLocalPosition({-170, 0, 0});
+    ui::UILabel* value = Label(row, name, v::kCounterFontSize, kInk, 5, true);
+    value->SetAlignment(ui::UILabel::Alignment::Right);
+    value->SetPivot(ui::UIWidget::Pivot::Right);
+    value->SetDimensions(180, 36);
+    value->transform()->SetLocalPosition({170, 0, 0});
+    return value;
+  }
+
+  ui::UILabel* RankRow(engine::GameObject* rank, int level) {
+    engine::GameObject* row = Object(rank, "Best Time " + std::to_string(level), uiLayer_);
+    ui::UISprite* back = Sprite(row, "Back", "ui_row_back", 4, true);
+    layout_->PlaceRank(back, level);
+    ui::UILabel* caption = Label(back->gameObject(), "Level", v::kCounterFontSize, kInk, 5, true);
+    caption->SetLocalizationKey("LevelSelect_" + std::to_string(level));
+    caption->SetAlignment(ui::UILabel::Alignment::Left);
+    caption->SetPivot(ui::UIWidget::Pivot::Left);
+    caption->SetDimensions(150, 34);
+    caption->transform()->SetLocalPosition({-160, 0, 0});
+    ui::UILabel* time = Label(back->gameObject(), "Time", v::kCounterFontSize, kInk, 5);
+    time->SetAlignment(ui::UILabel::Alignment::Right);
+    time->SetPivot(ui::UIWidget::Pivot::Right);
+    time->SetDimensions(170, 34);
+    time->transform()->SetLocalPosition({160, 0, 0});
+    time->SetText("--:--:--");
+    return time;
+  }
+
+  void BuildTouchEffects() {
+    engine::GameObject* panel = Object(in_.worldMapUI, "World Map Effect Panel", uiLayer_);
+    Panel(panel, kTouchEffectDepth);
+    effectPanel_ = panel;
+  }
+
+  void FinishManager() {
+    WorldMapManager* map = manager_;
+    if (in_.mainCamera != nullptr && in_.mainCamera->GetComponent<engine::BlurEffect>() == nullptr) {
+      auto* blur = in_.mainCamera->gameObject()->AddComponent<engine::BlurEffect>();
+      blur->SetEnabled(false);
+    }
+    map->uiCamera = in_.uiCamera;
+    map->mainCamera = in_.mainCamera;
+    map->scrollView = scrollView_;
+    map->scrollviewPanel = scrollPanel_;
+    map->popupParent = in_.popupParent;
+    map->worldMapParent = worldMapParent_;
+    map->continentParent = continentParent_;
+    map->logoObject = logoObject_;
+    map->worldmapWidget = worldmapWidget_;
+    map->worldBackWidget = worldBackWidget_;
+    map->worldMapUi = controls_;
+    map->nationInfoUI = info_;
+    map->cameraEffectController = in_.cameraEffects;
+    map->sfxSprite = sfxSprite_;
+    map->vibrateSprite = vibrateSprite_;
+    map->progressLabel = progress_;
+    map->touchEffectTemplate = animation::EffectTemplateNames::Touch;
+    map->effectPanel = effectPanel_;
+    map->sfxButton = sfxSprite_->gameObject();
+    map->vibrateButton = vibrateSprite_->gameObject();
+    map->fullscreenButton = fullscreen_;
+    map->languageButton = language_;
+    map->optionQuickMenuBg = menuBack_;
+    map->zoomUIObject_M = zoomIn_;
+    map->zoomUIObject_G = zoomOut_;
+    map->shareButton = share_;
+    map->nationSelectUIObject = nationSelect_;
+    map->gameReadyUIObject = gameReady_;
+    map->newMarkObject = newMark_;
+    map->zoomValue = v::kWorldMapZoomStep;
+    map->maxZoomOutSize = v::kWorldMapMaxZoomOut;
+    map->minZoomInSize = v::kWorldMapMinZoomIn;
+    map->orignalScrollviewHeight = layout_->VisibleArea().y;
+    map->gameObject()->SetActive(true);
+  }
+
+  engine::Scene& scene_;
+  const WorldMapBuildInputs& in_;
+  int uiLayer_;
+  int worldLayer_;
+  PictureDecoder decoder_;
+  WorldLayout world_;
+  WorldMapBuildResult result_;
+  WorldMapScreenLayout* layout_ = nullptr;
+
+  WorldMapManager* manager_ = nullptr;
+  ui::UIPanel* scrollPanel_ = nullptr;
+  ui::UIScrollView* scrollView_ = nullptr;
+  ui::UIWidget* worldmapWidget_ = nullptr;
+  ui::UITexture* worldBackWidget_ = nullptr;
+  engine::GameObject* worldMapParent_ = nullptr;
+  ui::UIWidget* worldEdge_ = nullptr;
+  engine::GameObject* continentParent_ = nullptr;
+  engine::GameObject* logoObject_ = nullptr;
+  ui::UIPanel* controls_ = nullptr;
+  ui::UISprite* sfxSprite_ = nullptr;
+  ui::UISprite* vibrateSprite_ = nullptr;
+  engine::GameObject* menuBack_ = nullptr;
+  engine::GameObject* fullscreen_ = nullptr;
+  engine::GameObject* language_ = nullptr;
+  engine::GameObject* gameReady_ = nullptr;
+  engine::GameObject* newMark_ = nullptr;
+  engine::GameObject* share_ = nullptr;
+  engine::GameObject* zoomIn_ = nullptr;
+  engine::GameObject* zoomOut_ = nullptr;
+  ui::UILabel* progress_ = nullptr;
+  engine::GameObject* nationSelect_ = nullptr;
+  quillmap::NationInfoUI* info_ = nullptr;
+  engine::GameObject* effectPanel_ = nullptr;
+  std::vector<ui::UISprite*> icons_;
+};
+
+}  // namespace
+
+WorldMapBuildResult BuildWorldMap(engine::Scene& scene, const WorldMapBuildInputs& inputs) {
+  if (inputs.worldMapUI == nullptr || inputs.uiRoot == nullptr) {
+    engine::Log::Error("WorldMap: no UI root to build the map under");
+    return {};
+  }
+  return WorldMapBuilder(scene, inputs).Build();
+}
+
+}  // namespace scenes

@@ -1,0 +1,174 @@
+// The nation panel: it fills and shows itself half a second after a pick (the camera's move),
+// with the counts, the best time of every level and the nation's colour at the current level;
+// the same nation again while shown changes nothing; closing hides it and its touch areas.
+
+#include "worldmap/nation_info_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/raw_map_data.h"
+#include "engine/box_collider.h"
+#include "engine/game_object.h"
+#include "shell/game_manager.h"
+#include "shell/world_map_view.h"
+#include "support/scene_harness.h"
+#include "ui/ui_label.h"
+#include "ui/ui_panel.h"
+#include "ui/ui_texture.h"
+#include "worldmap/nation.h"
+#include "worldmap/user_data_manager.h"
+
+namespace quillmap::testing {
+namespace {
+
+using engine::testing::SceneHarness;
+
+class PanelWorldMap : public engine::Component, public IWorldMapView {
+ public:
+  int currentLevel = 0;
+  int GetCurrentLevel() const override { return currentLevel; }
+  void SetCurrentLevel(int value) override { currentLevel = value; }
+  void UpdateGameMode() override {}
+  void RestoreWorldMap() override {}
+  void ProcessClearNationAnimation() override {}
+};
+
+class NationPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    level_ = h.scene().CreateGameObject("WorldMap")->AddComponent<PanelWorldMap>();
+    engine::GameObject* managers = h.scene().CreateGameObject("Managers");
+    managers->SetActive(false);
+    game_ = managers->AddComponent<GameManager>("World");
+    progress_ = managers->AddComponent<UserDataManager>();
+    managers->SetActive(true);
+
+    engine::GameObject* root = h.scene().CreateGameObject("NationInfoUI");
+    root->AddComponent<ui::UIPanel>();
+    root->SetActive(false);
+    panel_ = root->AddComponent<NationInfoUI>();
+    panel_->clearColor = Nation::clearColor;
+    panel_->noClearColor = Nation::noClearColor;
+    panel_->lineColor = Nation::lineColor;
+    auto* shown = h.scene().CreateGameObject("mapInfoObject", root)->AddComponent<ui::UIWidget>();
+    panel_->mapInfoObject = shown;
+    auto label = [&](const std::string& name, engine::GameObject* parent) {
+      return h.scene().CreateGameObject(name, parent)->AddComponent<ui::UILabel>();
+    };
+    panel_->labelName = label("Name", shown->gameObject());
+    panel_->labelTiles = label("Tiles", shown->gameObject());
+    panel_->labelMines = label("Mines", shown->gameObject());
+    engine::GameObject* rank = h.scene().CreateGameObject("rankUIObject", shown->gameObject());
+    panel_->rankUIObject = rank;
+    for (int i = 0; i < 3; ++i) panel_->labelBestTimeList.push_back(label("Time " + std::to_string(i), rank));
+    auto collider = [&](const std::string& name) {
+      return h.scene().CreateGameObject(name, shown->gameObject())->AddComponent<engine::BoxCollider>();
+    };
+    panel_->bgCollider = collider("Background");
+    panel_->btnStartCollider = collider("Start");
+    panel_->btnCloseCollider = collider("Close");
+    panel_->nationTexture = h.scene().CreateGameObject("Shape", shown->gameObject())->AddComponent<ui::UITexture>();
+    panel_->nationCoverTexture = h.scene().CreateGameObject("Outline", shown->gameObject())->AddComponent<ui::UITexture>();
+    root->SetActive(true);
+    h.Step();
+  }
+
+  const NationInfoData& Row(const std::string& key) const { return *game_->GetNationInfoData(key); }
+
+  bool TouchAreasEnabled() const {
+    return panel_->bgCollider->enabled() && panel_->btnStartCollider->enabled() && panel_->btnCloseCollider->enabled();
+  }
+
+  SceneHarness h;
+  PanelWorldMap* level_ = nullptr;
+  GameManager* game_ = nullptr;
+  UserDataManager* progress_ = nullptr;
+  NationInfoUI* panel_ = nullptr;
+};
+
+TEST_F(NationPanel, StartsHiddenWithItsTouchAreasOff) {
+  EXPECT_FALSE(panel_->IsShowUI());
+  EXPECT_FALSE(TouchAreasEnabled());
+  EXPECT_FALSE(panel_->rankUIObject->activeSelf());
+  EXPECT_EQ(panel_->labelName->text(), "");
+}
+
+TEST_F(NationPanel, ShowsThePickedNationAfterTheCameraMove) {
+  level_->currentLevel = 1;
+  progress_->SetClearNationData("Chile", "61.03125:83.5");
+  level_->currentLevel = 2;
+  progress_->SetClearNationData("Chile", "6000");
+  level_->currentLevel = 1;
+
+  const NationInfoData& chile = Row("Chile");
+  panel_->SetNationInfoData(&chile);
+  EXPECT_EQ(panel_->labelName->text(), "Chile");
+  EXPECT_FALSE(panel_->IsShowUI());
+  h.StepSeconds(0.4);
+  EXPECT_FALSE(panel_->IsShowUI()) << "not before the camera has arrived";
+  h.StepSeconds(0.2);
+  ASSERT_TRUE(panel_->IsShowUI());
+  EXPECT_TRUE(TouchAreasEnabled());
+  EXPECT_TRUE(panel_->rankUIObject->activeSelf());
+
+  EXPECT_EQ(panel_->labelTiles->text(), NationInfoUI::FormatCount(chile.tile));
+  EXPECT_EQ(panel_->labelMines->text(),
+            NationInfoUI::FormatCount(RawMapData::GetMineCount(chile.tile, chile.grade, RawMapData::LevelFactor(1))));
+  EXPECT_EQ(panel_->labelBestTimeList[0]->text(), "--:--:--");
+  EXPECT_EQ(panel_->labelBestTimeList[1]->text(), "01:01:31");
+  EXPECT_EQ(panel_->labelBestTimeList[2]->text(), "100:00:00");
+  EXPECT_EQ(panel_->nationTexture->color(), Nation::clearColor) << "cleared at the current level";
+  EXPECT_EQ(panel_->nationCoverTexture->color(), Nation::lineColor);
+}
+
+TEST_F(NationPanel, ANationNotClearedAtTheCurrentLevelKeepsTheUnclearedColour) {
+  level_->currentLevel = 1;
+  progress_->SetClearNationData("Chile", "83.5");
+  level_->currentLevel = 0;
+  panel_->SetNationInfoData(&Row("Chile"));
+  h.StepSeconds(0.6);
+  ASSERT_TRUE(panel_->IsShowUI());
+  EXPECT_EQ(panel_->nationTexture->color(), Nation::noClearColor);
+  EXPECT_EQ(panel_->labelBestTimeList[1]->text(), "01:23:500");
+}
+
+TEST_F(NationPanel, TheSameNationAgainWhileShownChangesNothing) {
+  panel_->SetNationInfoData(&Row("Chile"));
+  h.StepSeconds(0.6);
+  ASSERT_TRUE(panel_->IsShowUI());
+  panel_->labelTiles->SetText("untouched");
+  panel_->SetNationInfoData(&Row("Chile"));
+  EXPECT_TRUE(panel_->IsShowUI());
+  h.StepSeconds(0.6);
+  EXPECT_EQ(panel_->labelTiles->text(), "untouched");
+
+  // Another nation hides the panel until its own load is done.
+  panel_->SetNationInfoData(&Row("Peru"));
+  EXPECT_FALSE(panel_->IsShowUI());
+  EXPECT_EQ(panel_->labelName->text(), "Peru");
+  h.StepSeconds(0.6);
+  EXPECT_TRUE(panel_->IsShowUI());
+  EXPECT_EQ(panel_->labelTiles->text(), NationInfoUI::FormatCount(Row("Peru").tile));
+}
+
+TEST_F(NationPanel, ClosingHidesThePanelAndItsTouchAreas) {
+  panel_->SetNationInfoData(&Row("Chile"));
+  h.StepSeconds(0.6);
+  ASSERT_TRUE(panel_->IsShowUI());
+  panel_->CloseUI();
+  EXPECT_FALSE(panel_->IsShowUI());
+  EXPECT_FALSE(TouchAreasEnabled());
+  EXPECT_FALSE(panel_->rankUIObject->activeSelf());
+}
+
+TEST_F(NationPanel, NoRowChangesNothing) {
+  panel_->SetNationInfoData(nullptr);
+  h.StepSeconds(0.6);
+  EXPECT_FALSE(panel_->IsShowUI());
+  EXPECT_FALSE(panel_->nationInfoData.has_value());
+}
+
+}  // namespace
+}  // namespace quillmap::testing
