@@ -26,7 +26,6 @@
 #include "scenes/board_screen_layout.h"
 #include "scenes/replay_screen_builder.h"
 #include "scenes/scene_values.h"
-#include "scenes/subdivided_sprite.h"
 #include "scenes/world_map_back_key.h"
 #include "scenes/world_map_builder.h"
 #include "screens/loading_ui_pannel.h"
@@ -257,7 +256,7 @@ class GameWorldBuilder {
   void BuildBackdrop() {
     engine::GameObject* backdrop = Object(uiRootObject_, "Game Background", v::kBackdropLayer);
     gameBgPanel_ = Panel(backdrop, 0);
-    auto* picture = Object(backdrop, "Background", v::kBackdropLayer)->AddComponent<SubdividedSprite>();
+    auto* picture = Object(backdrop, "Background", v::kBackdropLayer)->AddComponent<ui::UISprite>();
     picture->SetAtlas(uiAtlas_);
     picture->SetSpriteName("ui_board_back");
     picture->SetDimensions(v::kDesignSide, v::kDesignSide);

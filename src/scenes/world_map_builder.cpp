@@ -739,6 +739,10 @@ class WorldMapBuilder {
 
     ui::UISprite* close = RoundButton(panel, "Close Button", "red", "icon_close", CloseInfo(info), &Places::infoCloseButton);
     close->SetDepth(6);
+    // Over the panel's paper, and its glyph over it.
+    for (engine::GameObject* child : close->gameObject()->children()) {
+      if (auto* glyph = child->GetComponent<ui::UISprite>()) glyph->SetDepth(7);
+    }
     info->btnCloseCollider = close->GetComponent<engine::BoxCollider>();
 
     root->SetActive(true);
