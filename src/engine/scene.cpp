@@ -120,6 +120,24 @@ void Scene::Unregister(Component* component) {
   if (dynamic_cast<RenderProvider*>(component)) hole(renderProviders_);
   if (dynamic_cast<BoxCollider*>(component)) hole(colliders_);
   if (dynamic_cast<Camera*>(component)) hole(cameras_);
+  // A member always leaves in its OnDisable; this only keeps a freed one from lingering.
+  for (auto& [kind, members] : enabledLists_) std::erase(members, component);
+}
+
+void Scene::JoinList(std::type_index kind, Component* member) {
+  std::vector<Component*>& members = enabledLists_[kind];
+  if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
+}
+
+void Scene::LeaveList(std::type_index kind, Component* member) {
+  auto found = enabledLists_.find(kind);
+  if (found != enabledLists_.end()) std::erase(found->second, member);
+}
+
+const std::vector<Component*>& Scene::List(std::type_index kind) const {
+  static const std::vector<Component*> kNone;
+  auto found = enabledLists_.find(kind);
+  return found != enabledLists_.end() ? found->second : kNone;
 }
 
 void Scene::CompactRegistries() {
@@ -441,6 +459,12 @@ void Scene::MoveSurvivorsTo(Scene& next) {
   std::erase_if(renderProviders_, [&](RenderProvider* c) { return isMoving(c); });
   std::erase_if(colliders_, [&](BoxCollider* c) { return isMoving(c); });
   std::erase_if(cameras_, [&](Camera* c) { return isMoving(c); });
+  for (auto& [kind, members] : enabledLists_) {
+    for (Component* member : members) {
+      if (isMoving(member)) next.JoinList(kind, member);
+    }
+    std::erase_if(members, isMoving);
+  }
 }
 
 void Scene::DestroyAll() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -90,6 +91,14 @@ class Scene {
   const std::vector<BoxCollider*>& colliders() const { return colliders_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
 
+  // Lists a kind of component keeps of its active, enabled members in this scene, so that a
+  // system walking them every frame (the UI's event cameras) need not scan every component.
+  // A member joins in its OnEnable and leaves in its OnDisable (which also runs before it is
+  // destroyed); it moves with its object to the next scene. In the order they joined.
+  template <typename T> void JoinEnabledList(T* member) { JoinList(typeid(T), member); }
+  template <typename T> void LeaveEnabledList(T* member) { LeaveList(typeid(T), member); }
+  template <typename T> const std::vector<Component*>& enabledList() const { return List(typeid(T)); }
+
   // Frame phases, called by the Engine in order.
   void RunStartPhase();
   void RunUpdatePhase();
@@ -114,6 +123,9 @@ class Scene {
   void FreeTree(GameObject* object);
   void DestroyComponentNow(Component* component);
   void CompactRegistries();
+  void JoinList(std::type_index kind, Component* member);
+  void LeaveList(std::type_index kind, Component* member);
+  const std::vector<Component*>& List(std::type_index kind) const;
   void RunPerFrame(std::vector<Component*>& list, void (Component::*call)(), bool Component::*has, const char* step);
 
   Engine* engine_;
@@ -127,6 +139,7 @@ class Scene {
   std::vector<RenderProvider*> renderProviders_;
   std::vector<BoxCollider*> colliders_;
   std::vector<Camera*> cameras_;
+  std::unordered_map<std::type_index, std::vector<Component*>> enabledLists_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::multimap<double, Ref<GameObject>> delayedDestroys_;

@@ -27,9 +27,9 @@ class LocalNotification {
   // The low 32 bits of the local time's tick count (100 ns since 0001-01-01), as a signed int.
   static int NotificationId(AndroidLocalNotification::TimePoint localNow);
 
- private:
   using IdMap = std::map<std::string, std::int32_t>;
-  // None when the saved ids cannot be read (logged); the caller then leaves everything be.
+  // The scheduled ids by message key, as every call above reads them; none when the saved ids
+  // cannot be read (logged), and the caller then leaves everything be.
   static std::optional<IdMap> LoadIdMap();
 };
 

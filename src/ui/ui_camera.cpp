@@ -51,19 +51,6 @@ std::pair<int, int> RaycastDepth(engine::GameObject* object) {
   return {panel != nullptr ? panel->depth() : 0, widget->depth()};
 }
 
-std::vector<UICamera*> SortedCameras(const engine::Scene& scene) {
-  std::vector<UICamera*> cameras;
-  for (UICamera* camera : scene.FindObjectsOfType<UICamera>()) {
-    if (camera->isActiveAndEnabled() && camera->cachedCamera() != nullptr)
-      cameras.push_back(camera);
-  }
-  // The camera drawn last is on top, so it is asked first.
-  std::stable_sort(cameras.begin(), cameras.end(), [](UICamera* a, UICamera* b) {
-    return a->cachedCamera()->depth > b->cachedCamera()->depth;
-  });
-  return cameras;
-}
-
 void Notify(engine::GameObject* object, const std::function<void(UIEventHandler&)>& send) {
   if (object == nullptr || object->IsDestroyed() || !object->activeInHierarchy()) return;
   for (engine::Component* component : object->components()) {
@@ -92,7 +79,33 @@ void MarkConsumed(engine::GameObject* hit, bool consumes) {
 }  // namespace
 
 engine::Camera* UICamera::cachedCamera() const {
-  return GetComponent<engine::Camera>();
+  if (mCamera.IsUsable()) return mCamera.get();
+  mCamera = GetComponent<engine::Camera>();
+  return mCamera.get();
+}
+
+void UICamera::OnEnable() {
+  scene()->JoinEnabledList(this);
+}
+
+void UICamera::OnDisable() {
+  scene()->LeaveEnabledList(this);
+}
+
+void UICamera::SortedCameras(const engine::Scene& scene, std::vector<UICamera*>& out) {
+  out.clear();
+  for (engine::Component* member : scene.enabledList<UICamera>()) {
+    auto* camera = static_cast<UICamera*>(member);
+    // A camera being destroyed leaves the list only at the end of the frame.
+    if (camera->isActiveAndEnabled() && camera->cachedCamera() != nullptr) out.push_back(camera);
+  }
+  // The camera drawn last is on top, so it is asked first; equal depths in creation order.
+  std::sort(out.begin(), out.end(), [](const UICamera* a, const UICamera* b) {
+    float depthA = a->cachedCamera()->depth;
+    float depthB = b->cachedCamera()->depth;
+    if (depthA != depthB) return depthA > depthB;
+    return a->instanceId() < b->instanceId();
+  });
 }
 
 int UICamera::ReceiverMask() const {
@@ -132,7 +145,10 @@ struct HitResult {
 
 HitResult RaycastAllCameras(const engine::Scene& scene, const engine::Vector3& point,
                             bool consumingOnly) {
-  for (UICamera* camera : SortedCameras(scene)) {
+  // Asked afresh for every point: an event handler may have switched a camera since.
+  std::vector<UICamera*> cameras;
+  UICamera::SortedCameras(scene, cameras);
+  for (UICamera* camera : cameras) {
     if (consumingOnly && !camera->consumesPointer) continue;
     if (engine::GameObject* hit = RaycastCamera(scene, *camera, point)) return {hit, camera};
   }
@@ -177,7 +193,8 @@ void UICamera::Update() {
 }
 
 void UICamera::ProcessFrame(engine::Scene& scene) {
-  auto cameras = SortedCameras(scene);
+  std::vector<UICamera*> cameras;
+  SortedCameras(scene, cameras);
   if (cameras.empty()) return;
   UICamera& settings = *cameras.front();
   engine::Input& input = scene.engine().input();

@@ -55,10 +55,17 @@ class UICamera : public engine::Component {
   // events for its own objects clears it).
   bool consumesPointer = true;
 
+  // The Camera beside this one (looked up again only once the one found is gone).
   engine::Camera* cachedCamera() const;
   int ReceiverMask() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
+
+  // The active, enabled UI cameras of a scene that have a Camera beside them, topmost first
+  // (the highest camera depth; equal depths in the order they were enabled).
+  static void SortedCameras(const engine::Scene& scene, std::vector<UICamera*>& out);
 
   // The object under a screen point for the UI cameras of the current scene (topmost
   // first), or nullptr. Only cameras that consume the pointer count for IsOverUI.
@@ -99,6 +106,8 @@ class UICamera : public engine::Component {
   static void Move(Pointer& pointer, const engine::Vector2& position, float dragThreshold);
   static void Release(Pointer& pointer, engine::GameObject* hit, float clickThreshold,
                       bool canceled);
+
+  mutable engine::Ref<engine::Camera> mCamera;
 };
 
 }  // namespace ui

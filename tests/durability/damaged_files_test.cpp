@@ -85,14 +85,12 @@ std::map<std::string, std::string> Readings(Game& game) {
   held["unlock_level_data"] = Joined(game.progress->unLockLevelList);
   held["view_Letter_data"] = game.progress->IsViewLetter() ? "seen" : "unseen";
   held["clear_nation_not_apply_data"] = Joined(game.game->clearNationNotApplyList);
-  try {
+  // Read as the notification calls read it, so a damaged file is reported the way they do.
+  if (const std::optional<LocalNotification::IdMap> scheduled = LocalNotification::LoadIdMap()) {
     std::string ids;
-    for (const auto& [key, id] : Utility::loadDictionary<std::string, std::int32_t>(
-             LocalNotification::LOCAL_NOTIFICATION_FILE_NAME)) {
-      ids += key + ";";  // the ids hold the clock; their keys say enough
-    }
+    for (const auto& [key, id] : *scheduled) ids += key + ";";  // the ids hold the clock; their keys say enough
     held["schduled_notification_id_data"] = ids;
-  } catch (const SavedDataFormatError&) {
+  } else {
     held["schduled_notification_id_data"] = "unreadable";
   }
   return held;
