@@ -12,6 +12,7 @@
 #include "memory_store_file_system.h"
 #include "replay/replay_manager.h"
 #include "replay/replay_text.h"
+#include "storage/utility.h"
 
 namespace quillmap::fuzz {
 
@@ -38,9 +39,13 @@ inline int ReplayTextEntry(const std::uint8_t* data, std::size_t size) {
   store.Put(manager.replayDataJsonFilePath, data, size);
   const bool loaded = manager.Load();
 
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  // The text as the store hands it over: UTF-8 only, an editor's byte-order mark dropped.
+  const Utility::Bytes bytes(data, data + size);
+  std::string text(bytes.begin(), bytes.end());
+  if (text.starts_with(Utility::kByteOrderMark)) text.erase(0, Utility::kByteOrderMark.size());
   ReplayManager handedOver;
-  QUILLMAP_FUZZ_CHECK(handedOver.LoadFromData(NationReplayData{"Fuzz", text, "", ""}) == loaded);
+  const bool fromText = Utility::IsText(bytes) && handedOver.LoadFromData(NationReplayData{"Fuzz", text, "", ""});
+  QUILLMAP_FUZZ_CHECK(fromText == loaded);
   if (!loaded || !AllCellsExact(manager)) return 0;
 
   std::vector<std::string> mines;

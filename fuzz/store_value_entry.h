@@ -29,12 +29,15 @@ inline int StoreValueEntry(const std::uint8_t* data, std::size_t size) {
   engine::Log::Capture quiet;
   MemoryStore store;
   store.Put("value", data, size);
+  const Utility::Bytes bytes(data, data + size);
+  std::string expected(bytes.begin(), bytes.end());
+  if (expected.starts_with(Utility::kByteOrderMark)) expected.erase(0, Utility::kByteOrderMark.size());
   CheckValueRoundTrip<bool>("value");
   CheckValueRoundTrip<std::int32_t>("value");
   CheckValueRoundTrip<std::string>("value");
-  // A string comes back byte for byte, whatever it holds.
-  QUILLMAP_FUZZ_CHECK(Utility::loadValue<std::string>("value") ==
-                      std::string(reinterpret_cast<const char*>(data), size));
+  // UTF-8 text comes back as it stands (an editor's byte-order mark dropped); anything else
+  // is not the store's and reads as no value.
+  QUILLMAP_FUZZ_CHECK(Utility::loadValue<std::string>("value") == (Utility::IsText(bytes) ? expected : std::string()));
   return 0;
 }
 

@@ -194,7 +194,9 @@ void SetAside(const std::string& folder, const std::string& key, const std::stri
 }
 
 // Saved texts are UTF-8; anything else was not written by the game.
-bool IsText(const Utility::Bytes& bytes) {
+}  // namespace
+
+bool Utility::IsText(const Bytes& bytes) {
   std::size_t i = 0;
   const std::size_t n = bytes.size();
   while (i < n) {
@@ -230,6 +232,8 @@ bool IsText(const Utility::Bytes& bytes) {
   }
   return true;
 }
+
+namespace {
 
 }  // namespace
 
@@ -293,7 +297,18 @@ std::optional<Utility::Bytes> Utility::Load(const std::string& fileName) {
 
 bool Utility::saveString(const std::string& _path, const std::optional<std::string>& _value) {
   if (!_value) return Save(_path, std::nullopt);
-  return Save(_path, Bytes(_value->begin(), _value->end()));
+  Bytes bytes(_value->begin(), _value->end());
+  if (!IsText(bytes)) {
+    // It could not be read back: the load would keep it aside as damaged.
+    engine::Log::Error("Utility: could not save '" + Printable(_path) + "': the value is not UTF-8 text");
+    return false;
+  }
+  // Loading drops one leading byte-order mark (an editor's), so a value that starts with one
+  // is written with another in front and reads back as it was.
+  if (std::string_view(*_value).starts_with(kByteOrderMark)) {
+    bytes.insert(bytes.begin(), kByteOrderMark.begin(), kByteOrderMark.end());
+  }
+  return Save(_path, bytes);
 }
 
 std::optional<std::string> Utility::loadString(const std::string& _path) {
@@ -303,8 +318,7 @@ std::optional<std::string> Utility::loadString(const std::string& _path) {
     SetAside(ResolveFolder(), _path, "it does not hold UTF-8 text");
     return std::nullopt;
   }
-  // We write no byte-order mark, but a text editor may have added one.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  // We write no byte-order mark of our own, but a text editor may have added one.
   std::string text(bytes->begin(), bytes->end());
   if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
   return text;

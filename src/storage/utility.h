@@ -71,6 +71,10 @@ class Utility {
   static constexpr std::string_view temporarySuffix = ".saving~";
   // A damaged file of a key is kept under the key with this after it.
   static constexpr std::string_view damagedSuffix = ".corrupt";
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+  // Whether the bytes are UTF-8 text, the only thing the store writes and reads.
+  static bool IsText(const Bytes& bytes);
   // No value of the game comes near this; a bigger file is damage, and no save writes one.
   static constexpr std::size_t largestValue = std::size_t{4} << 20;
 

@@ -57,7 +57,10 @@ void UIButton::SetState(State state, bool instant) {
   mTo = colour;
   mFade = instant || duration <= 0 ? 1 : 0;
   if (mFade >= 1) widget->SetColor(mTo);
-  if (auto* sprite = dynamic_cast<UISprite*>(widget)) {
+  // A button without state sprites leaves its sprite alone: its owner may be showing a mode
+  // with it (the board's flag button), which a press must not undo.
+  const bool swapsSprites = !hoverSprite.empty() || !pressedSprite.empty() || !disabledSprite.empty();
+  if (auto* sprite = dynamic_cast<UISprite*>(widget); sprite != nullptr && swapsSprites) {
     const std::string& name = state == State::Hover      ? hoverSprite
                               : state == State::Pressed  ? pressedSprite
                               : state == State::Disabled ? disabledSprite

@@ -157,3 +157,32 @@ TEST(ButtonTest, TouchesWorkLikeTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The board's flag button shows the mode on its sprite; a button with state sprites swaps
+// them, one without leaves whatever its owner set.
+TEST(ButtonTest, OnlyAButtonWithStateSpritesChangesItsSprite) {
+  ButtonScene ui;
+  ui::UIButton* plain = ui.Button(nullptr, "Flag", {0, 0, 0});
+  ui::UIButton* swapping = ui.Button(nullptr, "Round", {0, 200, 0});
+  swapping->normalSprite = "round";
+  swapping->pressedSprite = "round_pressed";
+  ui.harness.Step();
+
+  auto* plainSprite = plain->GetComponent<ui::UISprite>();
+  plainSprite->SetSpriteName("bt_flag_on");  // the owner shows a mode
+  ui.TapAt(10, 5);
+  ui.harness.Step(2);
+  EXPECT_EQ(plainSprite->spriteName(), "bt_flag_on");
+
+  auto* swappingSprite = swapping->GetComponent<ui::UISprite>();
+  const engine::Vector2 at = ui.Pixel(10, 205);
+  ui.harness.Press(at.x, at.y);
+  EXPECT_EQ(swappingSprite->spriteName(), "round_pressed");
+  ui.harness.Release(at.x, at.y);
+  ui.harness.Step(2);
+  EXPECT_EQ(swappingSprite->spriteName(), "round");
+}
+
+}  // namespace
