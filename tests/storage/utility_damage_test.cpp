@@ -158,3 +158,28 @@ TEST_F(StoreTest, NoKeyCanNameADamagedCopyAndNoSaveOutgrowsAValue) {
 
 }  // namespace
 }  // namespace quillmap::testing
+
+namespace quillmap::testing {
+namespace {
+
+using engine::LogLevel;
+
+// What is saved reads back as it was: a value that starts with a byte-order mark keeps it
+// (loading drops one, an editor's), and a value that is not UTF-8 is refused instead of being
+// written to be set aside at the next load.
+TEST_F(StoreTest, EverySavedTextReadsBackAsItWas) {
+  engine::Log::Capture capture;
+  const std::string marked = std::string(Utility::kByteOrderMark) + "Lux";
+  ASSERT_TRUE(Utility::saveValue("language", marked));
+  EXPECT_EQ(Utility::loadValue<std::string>("language"), marked);
+  ASSERT_TRUE(Utility::saveList<std::string>("clear_nation_not_apply_data", {marked, "Chile"}));
+  EXPECT_EQ(Utility::loadList<std::string>("clear_nation_not_apply_data"), (std::vector<std::string>{marked, "Chile"}));
+
+  ASSERT_TRUE(Utility::saveValue("replay_json_file_name", std::string("whole")));
+  EXPECT_FALSE(Utility::saveValue("replay_json_file_name", std::string("\xFF\xFE half")));
+  EXPECT_EQ(CountLog(capture, LogLevel::Error), 1);
+  EXPECT_EQ(Utility::loadValue<std::string>("replay_json_file_name"), "whole");
+}
+
+}  // namespace
+}  // namespace quillmap::testing
