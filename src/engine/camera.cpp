@@ -89,11 +89,23 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras(const Scene& scene) {
   std::vector<Camera*> cameras;
-  for (Camera* camera : scene.cameras()) {
-    if (camera && camera->isActiveAndEnabled()) cameras.push_back(camera);
-  }
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  CollectCameras(scene, cameras);
   return cameras;
+}
+
+void Camera::CollectCameras(const Scene& scene, std::vector<Camera*>& out) {
+  out.clear();
+  for (Camera* camera : scene.cameras()) {
+    if (camera && camera->isActiveAndEnabled()) out.push_back(camera);
+  }
+  // A handful of cameras: an insertion sort keeps equal depths in creation order and, unlike
+  // std::stable_sort, needs no scratch buffer.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    Camera* moving = out[i];
+    std::size_t at = i;
+    for (; at > 0 && out[at - 1]->depth > moving->depth; --at) out[at] = out[at - 1];
+    out[at] = moving;
+  }
 }
 
 }  // namespace engine

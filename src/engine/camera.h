@@ -55,6 +55,8 @@ class Camera : public Component {
   static Camera* main();  // of the current engine's scene
   // Active and enabled cameras by depth (creation order for equal depths).
   static std::vector<Camera*> allCameras(const Scene& scene);
+  // The same into a list the caller keeps, so that drawing every frame allocates nothing.
+  static void CollectCameras(const Scene& scene, std::vector<Camera*>& out);
 };
 
 }  // namespace engine

@@ -14,12 +14,6 @@
 namespace engine {
 namespace {
 
-bool SameClip(const std::optional<IntRect>& a, const std::optional<IntRect>& b) {
-  if (a.has_value() != b.has_value()) return false;
-  if (!a) return true;
-  return a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
-}
-
 IntRect Intersect(const IntRect& a, const IntRect& b) {
   int x0 = std::max(a.x, b.x);
   int y0 = std::max(a.y, b.y);
@@ -74,6 +68,29 @@ IntRect RoundOut(float x0, float y0, float x1, float y1) {
   return {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
 }
 
+// The pixel bounding box of a rectangle given in the space the matrix maps to pixels.
+IntRect ProjectedBounds(const Rect& c, const Affine2D& m) {
+  float xs[4] = {c.x, c.x, c.x + c.width, c.x + c.width};
+  float ys[4] = {c.y, c.y + c.height, c.y + c.height, c.y};
+  float minX = Mathf::Infinity, minY = Mathf::Infinity, maxX = -Mathf::Infinity, maxY = -Mathf::Infinity;
+  for (int k = 0; k < 4; ++k) {
+    float px = m.a * xs[k] + m.b * ys[k] + m.c;
+    float py = m.d * xs[k] + m.e * ys[k] + m.f;
+    minX = std::min(minX, px);
+    maxX = std::max(maxX, px);
+    minY = std::min(minY, py);
+    maxY = std::max(maxY, py);
+  }
+  return RoundOut(minX, minY, maxX, maxY);
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// How many items ahead the draw loop asks for memory.
+constexpr std::size_t kPrefetchAhead = 16;
+
 }  // namespace
 
 RenderPass::~RenderPass() {
@@ -86,13 +103,13 @@ void RenderPass::Render(Scene& scene) {
   drawCalls_ = 0;
   itemCount_ = 0;
   list_.ResetArenas();
-  appliedClip_.reset();
+  appliedClip_ = {};
   clipApplied_ = false;
   appliedBlend_.reset();
   IntSize output = renderer_.OutputSize();
-  std::vector<Camera*> cameras = Camera::allCameras(scene);
-  if (cameras.empty()) renderer_.Clear(0, 0, 0, 1);
-  for (Camera* camera : cameras) {
+  Camera::CollectCameras(scene, cameras_);
+  if (cameras_.empty()) renderer_.Clear(0, 0, 0, 1);
+  for (Camera* camera : cameras_) {
     BlurEffect* blur = camera->GetComponent<BlurEffect>();
     if (blur && blur->isActiveAndEnabled() && blur->iterations > 0) {
       RenderCameraWithBlur(scene, *camera, *blur, output);
@@ -100,8 +117,8 @@ void RenderPass::Render(Scene& scene) {
       RenderCamera(scene, *camera, output);
     }
   }
-  if (clipApplied_ && appliedClip_) renderer_.SetClipRect(std::nullopt);
-  appliedClip_.reset();
+  if (clipApplied_ && appliedClip_.on) renderer_.SetClipRect(std::nullopt);
+  appliedClip_ = {};
 }
 
 void RenderPass::ClearViewport(const Camera& camera, IntSize output) {
@@ -122,9 +139,9 @@ void RenderPass::ClearViewport(const Camera& camera, IntSize output) {
       {r.x + r.width, r.y, 0, 0, bg.r, bg.g, bg.b, bg.a},
   };
   static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
-  if (clipApplied_ && appliedClip_) {
+  if (clipApplied_ && appliedClip_.on) {
     renderer_.SetClipRect(std::nullopt);
-    appliedClip_.reset();
+    appliedClip_ = {};
   }
   renderer_.SetBlendMode(BlendMode::Alpha);
   appliedBlend_ = BlendMode::Alpha;
@@ -145,12 +162,12 @@ void RenderPass::RenderCamera(Scene& scene, Camera& camera, IntSize output) {
   Rect r = camera.pixelRect();
   bool whole = r.x <= 0.5f && r.y <= 0.5f && r.width >= static_cast<float>(output.width) - 0.5f &&
                r.height >= static_cast<float>(output.height) - 0.5f;
-  std::optional<IntRect> viewportClip;
-  if (!whole) viewportClip = RoundOut(r.x, r.y, r.x + r.width, r.y + r.height);
+  Scissor viewportClip;
+  if (!whole) viewportClip = {true, RoundOut(r.x, r.y, r.x + r.width, r.y + r.height)};
   DrawItems(camera, output, viewportClip);
 }
 
-void RenderPass::DrawItems(const Camera& camera, IntSize output, std::optional<IntRect> viewportClip) {
+void RenderPass::DrawItems(const Camera& camera, IntSize output, Scissor viewportClip) {
   std::vector<RenderItem>& items = list_.items();
   itemCount_ += static_cast<int>(items.size());
   if (items.empty()) return;
@@ -178,83 +195,57 @@ void RenderPass::DrawItems(const Camera& camera, IntSize output, std::optional<I
   const Matrix4x4* lastTransform = nullptr;
   Affine2D affine = Affine2D::From(worldToScreen);
   bool haveAffine = false;
+  const IntRect bounds = viewportClip.on ? viewportClip.rect : IntRect{0, 0, output.width, output.height};
+  Scissor itemClip;
+  Rect lastClipRect;
+  const Matrix4x4* lastClipTransform = nullptr;
+  bool haveItemClip = false;
 
-  for (const SortEntry& entry : order_) {
-    const RenderItem& item = items[static_cast<std::size_t>(entry.index)];
+  for (std::size_t at = 0; at < order_.size(); ++at) {
+    const RenderItem& item = items[static_cast<std::size_t>(order_[at].index)];
+    // Items point all over the heap (every texture is an object of its own): ask for the next
+    // ones' while this one is drawn.
+    if (at + kPrefetchAhead < order_.size()) {
+      const RenderItem& ahead = items[static_cast<std::size_t>(order_[at + kPrefetchAhead].index)];
+      __builtin_prefetch(ahead.texture);
+      __builtin_prefetch(ahead.vertices);
+    }
     if (!item.vertices || item.vertexCount <= 0) continue;
     if (!haveAffine || item.transform != lastTransform) {
       affine = Affine2D::From(item.transform ? worldToScreen * *item.transform : worldToScreen);
       lastTransform = item.transform;
       haveAffine = true;
     }
-    std::optional<IntRect> clip = viewportClip;
+    Scissor clip = viewportClip;
     if (item.clip) {
-      const Rect& c = item.clipRect;
-      float xs[4] = {c.x, c.x, c.x + c.width, c.x + c.width};
-      float ys[4] = {c.y, c.y + c.height, c.y + c.height, c.y};
-      float minX = Mathf::Infinity, minY = Mathf::Infinity, maxX = -Mathf::Infinity, maxY = -Mathf::Infinity;
-      for (int k = 0; k < 4; ++k) {
-        float px = affine.a * xs[k] + affine.b * ys[k] + affine.c;
-        float py = affine.d * xs[k] + affine.e * ys[k] + affine.f;
-        minX = std::min(minX, px);
-        maxX = std::max(maxX, px);
-        minY = std::min(minY, py);
-        maxY = std::max(maxY, py);
+      // A panel's batches share its clip and transform: project it once for all of them.
+      if (!haveItemClip || !SameRect(item.clipRect, lastClipRect) || item.transform != lastClipTransform) {
+        itemClip = {true, Intersect(ProjectedBounds(item.clipRect, affine), bounds)};
+        lastClipRect = item.clipRect;
+        lastClipTransform = item.transform;
+        haveItemClip = true;
       }
-      IntRect projected = RoundOut(minX, minY, maxX, maxY);
-      clip = Intersect(projected, viewportClip ? *viewportClip : IntRect{0, 0, output.width, output.height});
-      if (clip->width <= 0 || clip->height <= 0) continue;  // nothing of it shows
+      clip = itemClip;
+      if (clip.rect.width <= 0 || clip.rect.height <= 0) continue;  // nothing of it shows
     }
     TextureHandle texture = item.texture ? item.texture->GetHandle(renderer_) : 0;
-    if (batchVertexCount_ > 0 &&
-        (texture != batchTexture_ || item.blend != batchBlend_ || !SameClip(clip, batchClip_))) {
+    // A picture whose pixels went with an earlier renderer has nothing to show here; drawn
+    // untextured it would be a plain box.
+    if (texture == 0 && item.texture && item.texture->pixelsDropped()) continue;
+    if (batchVertexCount_ > 0 && (texture != batchTexture_ || item.blend != batchBlend_ || !(clip == batchClip_))) {
       Flush();
     }
     batchTexture_ = texture;
     batchBlend_ = item.blend;
     batchClip_ = clip;
+    if (item.indices && !ItemIndicesValid(item, camera)) continue;
 
     const int base = static_cast<int>(batchVertexCount_);
-    const bool plainQuads = !item.indices && item.vertexCount % 4 == 0;
-    if (item.indices) {
-      // Indices are checked before anything of the item is taken.
-      bool valid = item.indexCount % 3 == 0;
-      for (int k = 0; valid && k < item.indexCount; ++k) {
-        valid = item.indices[k] >= 0 && item.indices[k] < item.vertexCount;
-      }
-      if (!valid) {
-        Log::Error("RenderPass: an item for camera '{}' has triangles outside its vertices; skipped",
-                   camera.gameObject() ? camera.gameObject()->name() : std::string());
-        continue;
-      }
-    }
-    if (plainQuads && batchQuadsOnly_) {
+    if (!item.indices && item.vertexCount % 4 == 0 && batchQuadsOnly_) {
       // Quads after quads: the indices are the shared pattern, nothing to write.
       batchIndexCount_ += static_cast<std::size_t>(item.vertexCount / 4) * 6;
     } else {
-      if (batchQuadsOnly_ && batchIndexCount_ > 0) {
-        std::copy_n(QuadPattern(batchIndexCount_), batchIndexCount_, Reserve(batchIndices_, 0, batchIndexCount_));
-      }
-      batchQuadsOnly_ = false;
-      if (item.indices) {
-        int* out = Reserve(batchIndices_, batchIndexCount_, static_cast<std::size_t>(item.indexCount));
-        batchIndexCount_ += static_cast<std::size_t>(item.indexCount);
-        for (int k = 0; k < item.indexCount; ++k) out[k] = base + item.indices[k];
-      } else {
-        const int quads = item.vertexCount / 4;
-        int* out = Reserve(batchIndices_, batchIndexCount_, static_cast<std::size_t>(quads) * 6);
-        batchIndexCount_ += static_cast<std::size_t>(quads) * 6;
-        for (int q = 0; q < quads; ++q) {
-          const int v = base + q * 4;
-          out[0] = v;
-          out[1] = v + 1;
-          out[2] = v + 2;
-          out[3] = v + 2;
-          out[4] = v + 3;
-          out[5] = v;
-          out += 6;
-        }
-      }
+      AppendIndices(item, base);
     }
 
     GeometryVertex* dst = Reserve(batchVertices_, batchVertexCount_, static_cast<std::size_t>(item.vertexCount));
@@ -264,6 +255,53 @@ void RenderPass::DrawItems(const Camera& camera, IntSize output, std::optional<I
   Flush();
 }
 
+// Indices are checked before anything of the item is taken.
+bool RenderPass::ItemIndicesValid(const RenderItem& item, const Camera& camera) const {
+  bool valid = item.indexCount % 3 == 0;
+  for (int k = 0; valid && k < item.indexCount; ++k) {
+    valid = item.indices[k] >= 0 && item.indices[k] < item.vertexCount;
+  }
+  if (!valid) {
+    Log::Error("RenderPass: an item for camera '{}' has triangles outside its vertices; skipped",
+               camera.gameObject() ? camera.gameObject()->name() : std::string());
+  }
+  return valid;
+}
+
+// The batch stops being quads only: its indices so far are written out, then the item's.
+void RenderPass::AppendIndices(const RenderItem& item, int base) {
+  if (batchQuadsOnly_ && batchIndexCount_ > 0) {
+    std::copy_n(QuadPattern(batchIndexCount_), batchIndexCount_, Reserve(batchIndices_, 0, batchIndexCount_));
+  }
+  batchQuadsOnly_ = false;
+  if (item.indices) {
+    int* out = Reserve(batchIndices_, batchIndexCount_, static_cast<std::size_t>(item.indexCount));
+    batchIndexCount_ += static_cast<std::size_t>(item.indexCount);
+    for (int k = 0; k < item.indexCount; ++k) out[k] = base + item.indices[k];
+    return;
+  }
+  const int quads = item.vertexCount / 4;
+  int* out = Reserve(batchIndices_, batchIndexCount_, static_cast<std::size_t>(quads) * 6);
+  batchIndexCount_ += static_cast<std::size_t>(quads) * 6;
+  for (int q = 0; q < quads; ++q) {
+    const int v = base + q * 4;
+    out[0] = v;
+    out[1] = v + 1;
+    out[2] = v + 2;
+    out[3] = v + 2;
+    out[4] = v + 3;
+    out[5] = v;
+    out += 6;
+  }
+}
+
+void RenderPass::ApplyClip(const Scissor& clip) {
+  if (clipApplied_ && appliedClip_ == clip) return;
+  renderer_.SetClipRect(clip.ToOptional());
+  appliedClip_ = clip;
+  clipApplied_ = true;
+}
+
 void RenderPass::Flush() {
   if (batchVertexCount_ == 0 || batchIndexCount_ == 0) {
     batchVertexCount_ = 0;
@@ -271,16 +309,14 @@ void RenderPass::Flush() {
     batchQuadsOnly_ = true;
     return;
   }
-  if (!clipApplied_ || !SameClip(appliedClip_, batchClip_)) {
-    renderer_.SetClipRect(batchClip_);
-    appliedClip_ = batchClip_;
-    clipApplied_ = true;
-  }
+  ApplyClip(batchClip_);
   if (!appliedBlend_ || *appliedBlend_ != batchBlend_) {
     renderer_.SetBlendMode(batchBlend_);
     appliedBlend_ = batchBlend_;
   }
-  const int* indices = batchQuadsOnly_ ? QuadPattern(batchIndexCount_) : batchIndices_.data();
+  const int* indices = !batchQuadsOnly_                          ? batchIndices_.data()
+                       : quadPattern_.size() >= batchIndexCount_ ? quadPattern_.data()
+                                                                 : QuadPattern(batchIndexCount_);
   renderer_.DrawGeometry(batchTexture_, batchVertices_.data(), static_cast<int>(batchVertexCount_), indices,
                          static_cast<int>(batchIndexCount_));
   ++drawCalls_;
@@ -342,12 +378,12 @@ void RenderPass::RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& 
   // The camera as usual, into the offscreen target.
   renderer_.SetRenderTarget(sharp);
   renderer_.SetClipRect(std::nullopt);
-  appliedClip_.reset();
+  appliedClip_ = {};
   clipApplied_ = true;
   if (camera.clearFlags != CameraClearFlags::SolidColor) renderer_.Clear(0, 0, 0, 0);
   RenderCamera(scene, camera, output);
-  if (appliedClip_) renderer_.SetClipRect(std::nullopt);
-  appliedClip_.reset();
+  if (appliedClip_.on) renderer_.SetClipRect(std::nullopt);
+  appliedClip_ = {};
 
   renderer_.SetBlendMode(BlendMode::Alpha);
   appliedBlend_ = BlendMode::Alpha;
@@ -383,12 +419,12 @@ void RenderPass::RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& 
   }
   renderer_.SetRenderTarget(0);
   Rect r = camera.pixelRect();
-  std::optional<IntRect> viewport;
+  Scissor viewport;
   bool whole = r.x <= 0.5f && r.y <= 0.5f && r.width >= static_cast<float>(width) - 0.5f &&
                r.height >= static_cast<float>(height) - 0.5f;
   if (!whole) {
-    viewport = RoundOut(r.x, r.y, r.x + r.width, r.y + r.height);
-    renderer_.SetClipRect(viewport);
+    viewport = {true, RoundOut(r.x, r.y, r.x + r.width, r.y + r.height)};
+    renderer_.SetClipRect(viewport.ToOptional());
   }
   appliedClip_ = viewport;
   clipApplied_ = true;

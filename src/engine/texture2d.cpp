@@ -43,7 +43,18 @@ void Texture2D::ReleaseHandle() {
   uploadedTo_ = nullptr;
 }
 
+bool Texture2D::CheckPixelAccess(const char* what) const {
+  if (!pixelsDropped_) return true;
+  if (!refusalLogged_) {
+    refusalLogged_ = true;
+    Log::Error("Texture2D '{}': {} refused, its pixels were let go once drawn (marked no longer readable)", name,
+               what);
+  }
+  return false;
+}
+
 Color32 Texture2D::GetPixel32(int x, int y) const {
+  if (!CheckPixelAccess("reading pixels")) return {};
   if (image_.Empty()) return {};
   x = std::clamp(x, 0, image_.width - 1);
   y = std::clamp(y, 0, image_.height - 1);
@@ -55,6 +66,7 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 Color Texture2D::GetPixel(int x, int y) const { return Color::FromColor32(GetPixel32(x, y)); }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
+  if (!CheckPixelAccess("reading pixels")) return Color::clear;
   if (image_.Empty()) return Color::clear;
   int x = static_cast<int>(std::floor(u * static_cast<float>(image_.width)));
   int y = static_cast<int>(std::floor(v * static_cast<float>(image_.height)));
@@ -63,6 +75,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 std::vector<Color32> Texture2D::GetPixels32() const {
   std::vector<Color32> out;
+  if (!CheckPixelAccess("reading pixels")) return out;
   out.reserve(static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(std::max(0, image_.height)));
   for (int y = 0; y < image_.height; ++y) {
     for (int x = 0; x < image_.width; ++x) out.push_back(GetPixel32(x, y));
@@ -77,6 +90,7 @@ std::vector<Color> Texture2D::GetPixels() const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
+  if (!CheckPixelAccess("writing pixels")) return;
   if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
   Color32 c = color.ToColor32();
   int row = image_.height - 1 - y;
@@ -88,6 +102,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
 }
 
 void Texture2D::SetPixels(const std::vector<Color>& colors) {
+  if (!CheckPixelAccess("writing pixels")) return;
   if (colors.size() != static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height)) {
     Log::Error("Texture2D '{}': SetPixels needs {} colours, got {}", name, image_.width * image_.height, colors.size());
     return;
@@ -99,6 +114,7 @@ void Texture2D::SetPixels(const std::vector<Color>& colors) {
 }
 
 void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+  if (!CheckPixelAccess("writing pixels")) return;
   if (colors.size() != static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height)) {
     Log::Error("Texture2D '{}': SetPixels32 needs {} colours, got {}", name, image_.width * image_.height, colors.size());
     return;
@@ -109,13 +125,46 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
   }
 }
 
-void Texture2D::Apply() { dirty_ = true; }
+void Texture2D::Apply() {
+  // Without pixels there is nothing new to publish; the renderer's copy stands.
+  if (!pixelsDropped_) dirty_ = true;
+}
+
+void Texture2D::MarkNoLongerReadable() {
+  if (renderTarget_) return;
+  readable_ = false;
+  // Already uploaded and nothing waiting to be published: the copy the renderer has is all.
+  if (handle_ && !dirty_) DropPixels();
+}
+
+void Texture2D::DropPixels() {
+  std::vector<std::uint8_t>().swap(image_.rgba);
+  pixelsDropped_ = true;
+}
 
 TextureHandle Texture2D::GetHandle(Renderer& renderer) {
+  // The usual case, drawn again by the renderer that has it: nothing to do.
+  if (handle_ && !dirty_ && uploadedTo_ == &renderer && filterMode == uploadedFilter_ &&
+      uploadedForEngine_ == CurrentEngineSerial()) {
+    return handle_;
+  }
+  return Upload(renderer);
+}
+
+TextureHandle Texture2D::Upload(Renderer& renderer) {
   if (renderTarget_) return handle_;
   if (handle_ && (uploadedTo_ != &renderer || uploadedForEngine_ != CurrentEngineSerial())) {
     handle_ = 0;  // another renderer's; that one is gone or not ours to touch
     dirty_ = true;
+  }
+  if (pixelsDropped_) {
+    // The copy can be neither remade nor refiltered; the one there is keeps being drawn.
+    if (handle_) return handle_;
+    if (!refusalLogged_) {
+      refusalLogged_ = true;
+      Log::Error("Texture2D '{}': cannot be uploaded to another renderer, its pixels were let go", name);
+    }
+    return 0;
   }
   if (handle_ && filterMode != uploadedFilter_) {
     ReleaseHandle();
@@ -131,7 +180,9 @@ TextureHandle Texture2D::GetHandle(Renderer& renderer) {
   } else {
     renderer.UpdateTexture(handle_, image_);
   }
+  if (!handle_) return 0;
   dirty_ = false;
+  if (!readable_) DropPixels();
   return handle_;
 }
 

@@ -2,6 +2,11 @@
 // A texture whose pixels stay readable on the CPU. Pixel (0, 0) is the bottom-left texel;
 // GetPixel clamps out-of-range coordinates to the edge. The GPU copy is made (or refreshed
 // after Apply) the first time the texture is drawn.
+//
+// Most pictures are only ever drawn, and the renderer keeps a copy of its own: an owner that
+// knows nobody reads a texture's pixels calls MarkNoLongerReadable, and the CPU pixels go as
+// soon as the renderer has them. From then on reads and writes of pixels are refused (with a
+// log line), while the size and the drawing stay as they were.
 
 #include <cstdint>
 #include <memory>
@@ -42,26 +47,47 @@ class Texture2D {
   // Publishes the pixel changes to the GPU copy.
   void Apply();
 
+  // The CPU pixels go once the renderer holds its copy (at once when it already does). For
+  // pictures that are only drawn; there is no way back.
+  void MarkNoLongerReadable();
+  // False once the pixels are gone, or about to go with the first upload.
+  bool isReadable() const { return readable_; }
+  // The pixels are gone: the texture can be drawn only by the renderer that has its copy.
+  bool pixelsDropped() const { return pixelsDropped_; }
+
+  // The pixels (rows from the top); without any once they were dropped.
   const PixelImage& image() const { return image_; }
 
-  TextureFilter filterMode = TextureFilter::Linear;
-  std::string name;
-
-  // The renderer's handle, created or refreshed on demand. 0 when the renderer refuses.
+  // The renderer's handle, created or refreshed on demand. 0 when the renderer refuses (or,
+  // for a texture without its pixels, when a renderer other than the one holding its copy asks).
   TextureHandle GetHandle(Renderer& renderer);
   // For render targets made by the engine (blur effect): wraps an existing handle.
   static std::shared_ptr<Texture2D> WrapRenderTarget(TextureHandle handle, int width, int height);
 
+  // Declared ahead of the pixels: a draw reads these and the upload state below, which then
+  // share the object's first cache line.
+  TextureFilter filterMode = TextureFilter::Linear;
+
  private:
   void ReleaseHandle();
+  TextureHandle Upload(Renderer& renderer);
+  void DropPixels();
+  // One log line per texture for refused pixel access; false when access is refused.
+  bool CheckPixelAccess(const char* what) const;
 
-  PixelImage image_;
   TextureHandle handle_ = 0;
-  Renderer* uploadedTo_ = nullptr;
-  std::uint64_t uploadedForEngine_ = 0;  // a renderer at the same address in a later engine is another one
   bool dirty_ = true;
   bool renderTarget_ = false;
+  bool readable_ = true;
+  bool pixelsDropped_ = false;
+  mutable bool refusalLogged_ = false;
   TextureFilter uploadedFilter_ = TextureFilter::Linear;
+  Renderer* uploadedTo_ = nullptr;
+  std::uint64_t uploadedForEngine_ = 0;  // a renderer at the same address in a later engine is another one
+  PixelImage image_;
+
+ public:
+  std::string name;
 };
 
 }  // namespace engine

@@ -226,6 +226,13 @@ std::shared_ptr<engine::Texture2D> CopyTile(const engine::PixelImage& image, int
   return engine::Texture2D::FromImage(std::move(tile));
 }
 
+// Pictures of the map that are only ever drawn: their pixels go once the renderer has its copy.
+// (The nations' shapes keep theirs: a tap picks a nation by the alpha under it.)
+std::shared_ptr<engine::Texture2D> DrawnOnly(std::shared_ptr<engine::Texture2D> picture) {
+  if (picture) picture->MarkNoLongerReadable();
+  return picture;
+}
+
 int DecodeThreads(int asked) {
   if (asked > 0) return asked;
   const unsigned cores = std::thread::hardware_concurrency();
@@ -467,7 +474,7 @@ class WorldMapBuilder {
     worldmapWidget_->SetDimensions(world_.mapWidth, world_.mapHeight);
 
     const Picture& back = world_.introBack;
-    worldBackWidget_ = Texture(scroll, "World Back", decoder_.Take(back.texture), {back.x, back.y, 0},
+    worldBackWidget_ = Texture(scroll, "World Back", DrawnOnly(decoder_.Take(back.texture)), {back.x, back.y, 0},
                                back.width > 0 ? back.width : world_.mapWidth,
                                back.height > 0 ? back.height : world_.mapHeight, kIntroBackDepth);
     worldBackWidget_->SetColor(kIntroBackTint);
@@ -486,7 +493,7 @@ class WorldMapBuilder {
     const Picture& ocean = world_.ocean;
     const int width = ocean.width > 0 ? ocean.width : world_.mapWidth;
     const int height = ocean.height > 0 ? ocean.height : world_.mapHeight;
-    ui::UITexture* sea = Texture(worldmapWidget_->gameObject(), "Ocean", decoder_.Take(ocean.texture),
+    ui::UITexture* sea = Texture(worldmapWidget_->gameObject(), "Ocean", DrawnOnly(decoder_.Take(ocean.texture)),
                                  {ocean.x, ocean.y, 0}, width, height, kOceanDepth);
     if (!sea->mainTexture()) {
       // Without its picture the ocean is a plain sea of the picture's middle tone.
@@ -539,7 +546,7 @@ class WorldMapBuilder {
     const int width = picture->width();
     const int height = picture->height();
     if (width <= kMaxTileSide && height <= kMaxTileSide) {
-      Texture(holder->gameObject(), "Picture", std::move(picture), {}, place.width, place.height, depth)->SetColor(colour);
+      Texture(holder->gameObject(), "Picture", DrawnOnly(std::move(picture)), {}, place.width, place.height, depth)->SetColor(colour);
       return holder;
     }
     const float scaleX = static_cast<float>(place.width) / static_cast<float>(width);
@@ -550,7 +557,7 @@ class WorldMapBuilder {
         const int tileHeight = std::min(kMaxTileSide, height - y0);
         const engine::Vector3 at{(static_cast<float>(x0) + static_cast<float>(tileWidth) / 2 - static_cast<float>(width) / 2) * scaleX,
                                  (static_cast<float>(height) / 2 - static_cast<float>(y0) - static_cast<float>(tileHeight) / 2) * scaleY, 0};
-        ui::UITexture* tile = Texture(holder->gameObject(), "Tile", CopyTile(picture->image(), x0, y0, tileWidth, tileHeight), at,
+        ui::UITexture* tile = Texture(holder->gameObject(), "Tile", DrawnOnly(CopyTile(picture->image(), x0, y0, tileWidth, tileHeight)), at,
                                       static_cast<int>(std::lround(static_cast<float>(tileWidth) * scaleX)),
                                       static_cast<int>(std::lround(static_cast<float>(tileHeight) * scaleY)), depth);
         tile->SetColor(colour);
@@ -580,7 +587,7 @@ class WorldMapBuilder {
       Skip(entry.name, "its shape picture is missing");
       return;
     }
-    std::shared_ptr<engine::Texture2D> edge = decoder_.Take(NationPath("Edge", entry.name));
+    std::shared_ptr<engine::Texture2D> edge = DrawnOnly(decoder_.Take(NationPath("Edge", entry.name)));
     engine::GameObject* object = Object(group, entry.name, worldLayer_, {entry.x, entry.y, 0});
     object->SetActive(false);
     // The pick reads the shape's pixels at the widget's size: the picture's own.

@@ -2,61 +2,33 @@
 // The board's share popup, opened from a result popup: the camera button takes a picture of
 // the board with the popup moved out of view and flashes the screen white; the picture is then
 // shown in a frame, and the share button hands it with the hashtag text to the share sheet.
-// OK closes the popup, tells the board and deletes the picture.
+// OK closes the popup, tells the board and deletes the picture. Until the picture loads, a
+// placeholder of the screen's shape stands in the frame.
 
-#include <memory>
 #include <string>
 
-#include "engine/component.h"
 #include "engine/ref.h"
-#include "engine/routine.h"
-
-namespace ui {
-class UISprite;
-class UITexture;
-class UIWidget;
-}  // namespace ui
+#include "screens/share_popup_flow.h"
 
 namespace quillmap {
 
-class InGameSharePopup : public engine::Component {
+class InGameSharePopup : public SharePopupFlow {
  public:
-  static constexpr int IMAGE_HEIGHT = 600;
-  static constexpr int FRAME_PADDING = 20;
-  static constexpr double LOAD_POLL_SECONDS = 0.2;
-  static constexpr float FLASH_SECONDS = 0.5f;
   inline static const std::string SHARE_POSITION = "game";
 
-  std::string lastScreenShotFileName;
-
   // Scene data.
-  engine::Ref<engine::GameObject> popupObject;
-  engine::Ref<engine::GameObject> buttonShare;
-  engine::Ref<engine::GameObject> buttonCameara;
-  engine::Ref<engine::GameObject> captureImageObject;
-  engine::Ref<engine::GameObject> topUIObject;
-  // The full-screen white of the flash.
-  engine::Ref<ui::UIWidget> whiteSprite;
-  engine::Ref<ui::UITexture> captureImageTexture;
-  engine::Ref<ui::UISprite> imageFrame;
   engine::Ref<ui::UISprite> imageLoading;
-
-  void ChangeShareMode(bool showShareButton);
-  void OnCameraButtonClicked();
-  void OnSoicalShareButtonClicked();
-  void OnReloadButtonClicked();
-  void OnOkButtonClicked();
-
-  // The width of a picture shown IMAGE_HEIGHT high (whole units, rounded down).
-  static int ShownWidth(int width, int height);
 
   void Awake() override;
 
+ protected:
+  const char* LogName() const override { return "InGameSharePopup"; }
+  const std::string& SharePosition() const override { return SHARE_POSITION; }
+  void OnPictureTaken() override;
+  void OnClosed() override;
+
  private:
-  engine::Routine CaptureRoutine();
-  engine::Routine LoadingRoutine();
   void SizePlaceholder();
-  void PlayFlash();
 };
 
 }  // namespace quillmap

@@ -157,6 +157,7 @@ void UIPanel::OnEnable() {
 
 void UIPanel::OnDisable() {
   mDrawCalls.clear();
+  mVertices.clear();
 }
 
 void UIPanel::OnDestroy() {
@@ -184,6 +185,7 @@ void UIPanel::RemoveWidget(UIWidget* widget) {
     std::erase(mPolledWidgets, widget);
     widget->mPolled = false;
   }
+  std::erase_if(mFollowers, [widget](const Follower& f) { return f.parent == widget || f.widget == widget; });
   mRebuild = true;
 }
 
@@ -219,23 +221,14 @@ void UIPanel::UpdateWidgets() {
   }
   mChangedWidgets.clear();
   mStrays.clear();
+  bool full = mRebuild || moved || mRescan || mScannedEpoch != UIWidget::sHierarchyEpoch;
   // What was pushed before this walk is handled by it; pushes during it wait for the next.
   mWorkList.swap(mDirtyWidgets);
   mDirtyWidgets.clear();
+  if (!full) AddFollowersOfChanged();
   for (UIWidget* widget : mWorkList) widget->mQueued = false;
-  bool full = mRebuild || moved || mRescan || mScannedEpoch != UIWidget::sHierarchyEpoch;
   if (full) {
-    mScannedEpoch = UIWidget::sHierarchyEpoch;
-    mRescan = false;
-    for (UIWidget* widget : mPolledWidgets) widget->mPolled = false;
-    mPolledWidgets.clear();
-    for (UIWidget* widget : mWidgets) {
-      CheckWidget(*widget, worldToPanel, moved, frame);
-      if (widget->NeedsPolling() && widget->mPanel == this) {
-        widget->mPolled = true;
-        mPolledWidgets.push_back(widget);
-      }
-    }
+    ScanAllWidgets(worldToPanel, moved, frame);
   } else {
     for (UIWidget* widget : mPolledWidgets) CheckWidget(*widget, worldToPanel, moved, frame);
     for (UIWidget* widget : mWorkList) {
@@ -257,6 +250,52 @@ void UIPanel::UpdateWidgets() {
     return;
   }
   for (UIWidget* widget : mChangedWidgets) Patch(*widget);
+}
+
+void UIPanel::ScanAllWidgets(const engine::Matrix4x4& worldToPanel, bool moved, std::int64_t frame) {
+  mScannedEpoch = UIWidget::sHierarchyEpoch;
+  mRescan = false;
+  for (UIWidget* widget : mPolledWidgets) widget->mPolled = false;
+  mPolledWidgets.clear();
+  mFollowers.clear();
+  for (UIWidget* widget : mWidgets) {
+    CheckWidget(*widget, worldToPanel, moved, frame);
+    if (!widget->NeedsPolling() || widget->mPanel != this) continue;
+    if (UIWidget* parent = LocalAlphaParent(*widget)) {
+      mFollowers.push_back({parent, widget});
+      continue;
+    }
+    widget->mPolled = true;
+    mPolledWidgets.push_back(widget);
+  }
+  std::sort(mFollowers.begin(), mFollowers.end(),
+            [](const Follower& a, const Follower& b) { return std::less<>()(a.parent, b.parent); });
+}
+
+UIWidget* UIPanel::LocalAlphaParent(const UIWidget& widget) const {
+  if (widget.mRefillCheck || !widget.mChainResolved) return nullptr;
+  UIWidget* parent = widget.mParentWidget.get();
+  // Every widget up the chain must be ours: a change of its alpha then reaches this panel.
+  for (UIWidget* at = parent; at != nullptr; at = at->mParentWidget.get()) {
+    if (at->mPanel != this || !at->mChainResolved) return nullptr;
+    if (!at->mHasParentWidget) return parent;
+  }
+  return nullptr;
+}
+
+void UIPanel::AddFollowersOfChanged() {
+  if (mFollowers.empty()) return;
+  // By index: the followers found are appended, and theirs are found in turn.
+  for (size_t i = 0; i < mWorkList.size(); ++i) {
+    UIWidget* changed = mWorkList[i];
+    auto first = std::lower_bound(mFollowers.begin(), mFollowers.end(), changed,
+                                  [](const Follower& f, const UIWidget* key) { return std::less<>()(f.parent, key); });
+    for (auto it = first; it != mFollowers.end() && it->parent == changed; ++it) {
+      if (it->widget->mQueued) continue;
+      it->widget->mQueued = true;
+      mWorkList.push_back(it->widget);
+    }
+  }
 }
 
 void UIPanel::CheckWidget(UIWidget& widget, const engine::Matrix4x4& worldToPanel, bool moved,
@@ -365,31 +404,34 @@ bool UIPanel::IsWidgetCulled(const UIWidget& widget,
 }
 
 void UIPanel::RebuildDrawCalls() {
-  size_t used = 0;
-  UIDrawCall* current = nullptr;
+  mDrawCalls.clear();
+  mVertices.clear();
   for (UIWidget* widget : mWidgets) {
     widget->mBatchIndex = -1;
     const UIGeometry& local = widget->mLocal;
     if (local.verts.empty() || IsWidgetCulled(*widget, mLastClip)) continue;
-    if (current == nullptr || widget->mFillTexture != current->texture) {
-      if (used == mDrawCalls.size()) mDrawCalls.emplace_back();
-      current = &mDrawCalls[used++];
-      current->texture = widget->mFillTexture;
-      current->verts.clear();
-      current->depthStart = widget->depth();
-      current->widgetCount = 0;
+    if (mDrawCalls.empty() || widget->mFillTexture != mDrawCalls.back().texture) {
+      UIDrawCall& started = mDrawCalls.emplace_back();
+      started.texture = widget->mFillTexture;
+      started.vertexStart = mVertices.size();
+      started.depthStart = widget->depth();
     }
+    UIDrawCall& current = mDrawCalls.back();
     size_t count = local.verts.size();
-    size_t base = current->verts.size();
-    current->verts.resize(base + count);
-    WriteVertices(*widget, current->verts.data() + base);
-    widget->mBatchIndex = static_cast<int>(used - 1);
-    widget->mBatchOffset = static_cast<int>(base);
+    size_t at = mVertices.size();
+    mVertices.resize(at + count);
+    WriteVertices(*widget, mVertices.data() + at);
+    widget->mBatchIndex = static_cast<int>(mDrawCalls.size() - 1);
+    widget->mBatchOffset = static_cast<int>(at - current.vertexStart);
     widget->mBatchCount = static_cast<int>(count);
-    current->depthEnd = widget->depth();
-    ++current->widgetCount;
+    current.depthEnd = widget->depth();
+    ++current.widgetCount;
   }
-  mDrawCalls.resize(used);
+  // The buffer is complete: only now do the spans into it stay put.
+  for (size_t i = 0; i < mDrawCalls.size(); ++i) {
+    size_t end = i + 1 < mDrawCalls.size() ? mDrawCalls[i + 1].vertexStart : mVertices.size();
+    mDrawCalls[i].verts = {mVertices.data() + mDrawCalls[i].vertexStart, end - mDrawCalls[i].vertexStart};
+  }
 }
 
 const std::vector<UIDrawCall>& UIPanel::drawCalls() {
@@ -401,21 +443,22 @@ void UIPanel::CollectRenderItems(engine::RenderList& renderList) {
   UpdateWidgets();
   float panelAlpha = CalculateFinalAlpha();
   if (panelAlpha <= 0.001f) return;
+  // Every batch shares the panel's place, clip and tint; only its span and texture differ.
+  engine::RenderItem item;
+  item.renderQueue = startingRenderQueue;
+  item.panelDepth = mDepth;
+  item.transform = &transform()->localToWorldMatrix();
+  // The panel's alpha tints its batches, so fading a whole panel refills nothing.
+  item.tint = engine::Color{1, 1, 1, panelAlpha};
+  if (mLastClip) {
+    item.clip = true;
+    item.clipRect = *mLastClip;
+  }
   for (const UIDrawCall& call : mDrawCalls) {
-    engine::RenderItem item;
-    item.renderQueue = startingRenderQueue;
-    item.panelDepth = mDepth;
     item.widgetDepth = call.depthStart;
     item.texture = call.texture.get();
     item.vertices = call.verts.data();
     item.vertexCount = static_cast<int>(call.verts.size());
-    item.transform = &transform()->localToWorldMatrix();
-    // The panel's alpha tints its batches, so fading a whole panel refills nothing.
-    item.tint = engine::Color{1, 1, 1, panelAlpha};
-    if (mLastClip) {
-      item.clip = true;
-      item.clipRect = *mLastClip;
-    }
     renderList.Add(item);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/color.h"
@@ -31,10 +32,13 @@ struct UIClipRegion {
 
 // One batch: consecutive widgets (by depth) that share a texture.
 // Vertices are in the panel's local units (the panel's transform places them), so moving a
-// panel (scrolling) costs nothing; quads of four vertices, drawn as (0 1 2) (2 3 0).
+// panel (scrolling) costs nothing; quads of four vertices, drawn as (0 1 2) (2 3 0). They lie
+// in one buffer of the panel, batch after batch, so drawing reads them in one sweep; a span
+// stays valid until the panel next rebuilds its batches.
 struct UIDrawCall {
   std::shared_ptr<engine::Texture2D> texture;
-  std::vector<engine::GeometryVertex> verts;
+  std::span<engine::GeometryVertex> verts;
+  std::size_t vertexStart = 0;  // where verts begin in the panel's buffer
   int depthStart = 0;
   int depthEnd = 0;
   int widgetCount = 0;
@@ -117,6 +121,13 @@ class UIPanel : public engine::RenderProvider {
   // changed widgets are collected for after the walk.
   void CheckWidget(UIWidget& widget, const engine::Matrix4x4& worldToPanel, bool moved,
                    std::int64_t frame);
+  // Looks at every widget and sorts out which must be looked at every frame from here on.
+  void ScanAllWidgets(const engine::Matrix4x4& worldToPanel, bool moved, std::int64_t frame);
+  // The parent widget a widget's final alpha follows, when that alone could change it unseen
+  // and every widget up its chain is this panel's; else nullptr (it is then polled).
+  UIWidget* LocalAlphaParent(const UIWidget& widget) const;
+  // Adds to the work list the widgets whose alpha follows one on it, down the tree.
+  void AddFollowersOfChanged();
   void RebuildDrawCalls();
   // Whether a changed widget can be rewritten where it lies in its batch.
   bool CanPatch(const UIWidget& widget) const;
@@ -133,13 +144,22 @@ class UIPanel : public engine::RenderProvider {
   engine::Vector2 mClipOffset;
   std::vector<UIWidget*> mWidgets;
   std::vector<UIDrawCall> mDrawCalls;
+  std::vector<engine::GeometryVertex> mVertices;  // every batch's vertices, in batch order
   std::vector<UIWidget*> mChangedWidgets;
   std::vector<UIWidget*> mStrays;
   // Widgets whose transform or content changed since the last update (pushed by them), and
-  // those that must be looked at every frame anyway. A quiet frame touches no other widget.
+  // those that must be looked at every frame anyway (a label whose font may change under it,
+  // a widget under a parent outside this panel). A quiet frame touches no other widget.
   std::vector<UIWidget*> mDirtyWidgets;
   std::vector<UIWidget*> mPolledWidgets;
   std::vector<UIWidget*> mWorkList;
+  // A widget whose only outside dependence is its parent's alpha is not polled: it is looked
+  // at in the frames its parent (or one above) is. Sorted by parent.
+  struct Follower {
+    UIWidget* parent;
+    UIWidget* widget;
+  };
+  std::vector<Follower> mFollowers;
   // Every widget is looked at when something the lists cannot tell changed: a new parent or
   // panel anywhere (the hierarchy epoch), the panel moved, a rebuild.
   std::uint64_t mScannedEpoch = 0;

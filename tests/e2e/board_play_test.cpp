@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/board_dump.h"
 #include "e2e/run_quillmap.h"
 #include "engine/sdl/sdl_image_codec.h"
 
@@ -119,79 +120,15 @@ Outcome Play(const Workspace& space, const std::string& name, const PlayRun& run
   return outcome;
 }
 
-std::string Tap(int frame, const json& screen) {
-  return std::to_string(frame) + " tap " + std::to_string(screen[0].get<float>()) + " " +
-         std::to_string(screen[1].get<float>());
-}
-
-// The board as the dump shows it, by cell.
-struct Cell {
-  int x = 0, y = 0;
-  bool mine = false;
-  int around = 0;
-  json screen;
-  std::string state;
-};
-
-std::map<std::pair<int, int>, Cell> Cells(const json& dump) {
-  std::map<std::pair<int, int>, Cell> cells;
-  for (const json& c : dump.at("board").at("cells")) {
-    Cell cell{c["x"], c["y"], c["mine"], c["around"], c["screen"], c["state"]};
-    cells[{cell.x, cell.y}] = cell;
-  }
-  return cells;
-}
-
-// Taps that open every safe cell: a tap on a cell with no mine around opens its neighbours
-// too, so cells already opened that way are not tapped again (a tap on an open number would
-// open around it).
-std::vector<Cell> SafeTaps(const std::map<std::pair<int, int>, Cell>& cells) {
-  std::set<std::pair<int, int>> open;
-  std::vector<Cell> taps;
-  for (const auto& [at, cell] : cells) {
-    if (cell.mine || open.count(at) > 0) continue;
-    taps.push_back(cell);
-    std::vector<std::pair<int, int>> todo{at};
-    while (!todo.empty()) {
-      const auto next = todo.back();
-      todo.pop_back();
-      const auto found = cells.find(next);
-      if (found == cells.end() || found->second.mine || !open.insert(next).second) continue;
-      if (found->second.around != 0) continue;
-      for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) todo.push_back({next.first + dx, next.second + dy});
-      }
-    }
-  }
-  return taps;
-}
-
-const Cell* FirstCell(const std::map<std::pair<int, int>, Cell>& cells, bool mine) {
-  for (const auto& [at, cell] : cells) {
-    if (cell.mine == mine) return &cell;
-  }
-  return nullptr;
-}
-
-// A control of the dump whose path holds `inPath` and that shows the text or sprite.
-json FindControl(const json& dump, const std::string& inPath, const std::string& textOrSprite) {
-  for (const json& control : dump.at("controls")) {
-    if (control["path"].get<std::string>().find(inPath) == std::string::npos) continue;
-    for (const char* field : {"texts", "sprites"}) {
-      for (const json& item : control[field]) {
-        if (item.get<std::string>() == textOrSprite) return control;
-      }
-    }
-  }
-  return nullptr;
-}
-
-bool Contains(const json& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
+using e2e::Cell;
+using e2e::Cells;
+using e2e::Contains;
+using e2e::FindControl;
+using e2e::FirstCell;
 using e2e::LoadPng;
 using e2e::Rgb;
+using e2e::SafeTaps;
+using e2e::Tap;
 
 // The result popups' paper: the frame sprite's face, a faint gradient around this colour.
 constexpr std::array<int, 3> kPaper = {0xF7, 0xED, 0xD8};

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/board_dump.h"
 #include "e2e/run_quillmap.h"
 
 namespace {
@@ -48,6 +49,13 @@ struct GameRun {
   std::vector<std::string> script;
   std::string replayFile;  // --replay
 };
+
+using e2e::Cell;
+using e2e::Cells;
+using e2e::FindControl;
+using e2e::FirstCell;
+using e2e::SafeTaps;
+using e2e::Tap;
 
 class ReplayE2ETest : public ::testing::Test {
  protected:
@@ -115,72 +123,6 @@ class ReplayE2ETest : public ::testing::Test {
   fs::path root_;
   inline static int counter_ = 0;
 };
-
-struct Cell {
-  int x = 0, y = 0;
-  bool mine = false;
-  int around = 0;
-  json screen;
-  std::string state;
-};
-
-std::map<std::pair<int, int>, Cell> Cells(const json& dump) {
-  std::map<std::pair<int, int>, Cell> cells;
-  for (const json& c : dump.at("board").at("cells")) {
-    Cell cell{c["x"], c["y"], c["mine"], c["around"], c["screen"], c["state"]};
-    cells[{cell.x, cell.y}] = cell;
-  }
-  return cells;
-}
-
-// Taps that open every safe cell not yet open (see board_play_test).
-std::vector<Cell> SafeTaps(const std::map<std::pair<int, int>, Cell>& cells) {
-  std::set<std::pair<int, int>> open;
-  for (const auto& [at, cell] : cells) {
-    if (cell.state == "Open") open.insert(at);
-  }
-  std::vector<Cell> taps;
-  for (const auto& [at, cell] : cells) {
-    if (cell.mine || open.count(at) > 0) continue;
-    taps.push_back(cell);
-    std::vector<std::pair<int, int>> todo{at};
-    while (!todo.empty()) {
-      const auto next = todo.back();
-      todo.pop_back();
-      const auto found = cells.find(next);
-      if (found == cells.end() || found->second.mine || !open.insert(next).second) continue;
-      if (found->second.around != 0) continue;
-      for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) todo.push_back({next.first + dx, next.second + dy});
-      }
-    }
-  }
-  return taps;
-}
-
-const Cell* FirstCell(const std::map<std::pair<int, int>, Cell>& cells, bool mine) {
-  for (const auto& [at, cell] : cells) {
-    if (cell.mine == mine) return &cell;
-  }
-  return nullptr;
-}
-
-std::string Tap(int frame, const json& screen, const char* command = "tap") {
-  return std::to_string(frame) + " " + command + " " + std::to_string(screen[0].get<float>()) + " " +
-         std::to_string(screen[1].get<float>());
-}
-
-json FindControl(const json& dump, const std::string& inPath, const std::string& textOrSprite) {
-  for (const json& control : dump.at("controls")) {
-    if (control["path"].get<std::string>().find(inPath) == std::string::npos) continue;
-    for (const char* field : {"texts", "sprites"}) {
-      for (const json& item : control[field]) {
-        if (item.get<std::string>() == textOrSprite) return control;
-      }
-    }
-  }
-  return nullptr;
-}
 
 // The two boards end alike: mode, result, every cell's state, mine and count, the mine list
 // in its order, the counters, and the clock (the replay text keeps it to the millisecond).

@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/board_dump.h"
 #include "e2e/run_quillmap.h"
 #include "support/world_map_fixture_assets.h"
 
@@ -76,13 +77,13 @@ struct RunPlan {
   std::vector<std::string> extraArgs;
 };
 
-std::string Point(const json& screen) {
-  return std::to_string(screen[0].get<float>()) + " " + std::to_string(screen[1].get<float>());
-}
-
-std::string Tap(int frame, const json& screen) { return std::to_string(frame) + " tap " + Point(screen); }
-
 std::string Key(int frame, const std::string& name) { return std::to_string(frame) + " key " + name; }
+
+using e2e::Cell;
+using e2e::Cells;
+using e2e::Contains;
+using e2e::SafeTaps;
+using e2e::Tap;
 
 json Centre() { return json::array({kWindowWidth / 2.0f, kWindowHeight / 2.0f}); }
 
@@ -92,47 +93,6 @@ json FindControl(const json& dump, const std::string& inPath) {
     if (control["path"].get<std::string>().find(inPath) != std::string::npos) return control;
   }
   return nullptr;
-}
-
-bool Contains(const json& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-// The board as a dump shows it.
-struct Cell {
-  int x = 0, y = 0;
-  bool mine = false;
-  int around = 0;
-  json screen;
-};
-
-std::map<std::pair<int, int>, Cell> Cells(const json& dump) {
-  std::map<std::pair<int, int>, Cell> cells;
-  for (const json& c : dump.at("board").at("cells")) cells[{c["x"], c["y"]}] = Cell{c["x"], c["y"], c["mine"], c["around"], c["screen"]};
-  return cells;
-}
-
-// Taps that open every safe cell: a cell with no mine around opens its neighbours too, so
-// what such a tap opens is not tapped again (a tap on an open number opens around it).
-std::vector<json> SafeTaps(const std::map<std::pair<int, int>, Cell>& cells) {
-  std::set<std::pair<int, int>> open;
-  std::vector<json> taps;
-  for (const auto& [at, cell] : cells) {
-    if (cell.mine || open.count(at) > 0) continue;
-    taps.push_back(cell.screen);
-    std::vector<std::pair<int, int>> todo{at};
-    while (!todo.empty()) {
-      const auto next = todo.back();
-      todo.pop_back();
-      const auto found = cells.find(next);
-      if (found == cells.end() || found->second.mine || !open.insert(next).second) continue;
-      if (found->second.around != 0) continue;
-      for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) todo.push_back({next.first + dx, next.second + dy});
-      }
-    }
-  }
-  return taps;
 }
 
 // A screenshot that is a real picture of a screen: a PNG of the window's size showing more
@@ -267,8 +227,8 @@ class WorldMapRoadTest : public ::testing::Test {
     frame = kIntroDone + kPanelOpen;
     script.push_back(Tap(frame, startButton["screen"]));
     frame += kBoardRevealed;
-    for (const json& cell : SafeTaps(Cells(board))) {
-      script.push_back(Tap(frame, cell));
+    for (const Cell& cell : SafeTaps(Cells(board))) {
+      script.push_back(Tap(frame, cell.screen));
       frame += kFramesBetweenTaps;
     }
     return script;
@@ -307,8 +267,8 @@ TEST_F(WorldMapRoadTest, FromTheFirstLaunchToTheNextLevel) {
   {
     RunPlan win{0, {}, {}, {"--play", "Cockaigne"}};
     int frame = kBoardRevealed - 15;
-    for (const json& cell : SafeTaps(Cells(boards["Cockaigne"]))) {
-      win.script.push_back(Tap(frame, cell));
+    for (const Cell& cell : SafeTaps(Cells(boards["Cockaigne"]))) {
+      win.script.push_back(Tap(frame, cell.screen));
       frame += kFramesBetweenTaps;
     }
     win.frames = frame + kSuccessShown;

@@ -73,6 +73,34 @@ TEST(Camera, MainIsTheFlaggedOrTaggedCameraAndAllAreByDepth) {
   EXPECT_EQ(Camera::main(h.scene()), nullptr);
 }
 
+TEST(Camera, AllCamerasFollowEnablingDestructionAndSceneLoads) {
+  testing::SceneHarness h;
+  h.engine().RegisterScene("Next", [](Scene& scene) { scene.CreateGameObject("Fresh")->AddComponent<Camera>()->depth = 2; });
+  auto* a = h.scene().CreateGameObject("A")->AddComponent<Camera>();
+  auto* b = h.scene().CreateGameObject("B")->AddComponent<Camera>();
+  auto* c = h.scene().CreateGameObject("C")->AddComponent<Camera>();
+  c->depth = -1;
+  EXPECT_EQ(Camera::allCameras(h.scene()), (std::vector<Camera*>{c, a, b})) << "equal depths in creation order";
+
+  b->gameObject()->SetActive(false);
+  EXPECT_EQ(Camera::allCameras(h.scene()), (std::vector<Camera*>{c, a}));
+  b->gameObject()->SetActive(true);
+  h.scene().Destroy(a->gameObject());
+  EXPECT_EQ(Camera::allCameras(h.scene()), (std::vector<Camera*>{c, b})) << "at once, not at the frame's end";
+  h.Step();
+  std::vector<Camera*> reused{nullptr};
+  Camera::CollectCameras(h.scene(), reused);
+  EXPECT_EQ(reused, (std::vector<Camera*>{c, b})) << "the list handed in is refilled";
+
+  h.scene().DontDestroyOnLoad(b->gameObject());
+  ASSERT_TRUE(h.engine().LoadScene("Next"));
+  h.Step(2);
+  std::vector<Camera*> now = Camera::allCameras(h.scene());
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_EQ(now[0], b) << "the survivor came along";
+  EXPECT_EQ(now[1]->gameObject()->name(), "Fresh");
+}
+
 class PhysicsTest : public ::testing::Test {
  protected:
   BoxCollider* Box(const char* name, Vector3 at, Vector3 size, int layer = 0) {

@@ -9,6 +9,7 @@
 
 #include "engine/blur_effect.h"
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/mesh_renderer.h"
 #include "engine/render_provider.h"
 #include "engine/texture2d.h"
@@ -360,6 +361,99 @@ TEST(Texture2D, ASharedTextureIsUploadedAgainForALaterEngine) {
     ASSERT_NE(handle, 0u);
     EXPECT_NE(h.renderer().TextureImage(handle), nullptr) << "round " << round;
   }
+}
+
+// Pictures that are only drawn let their CPU pixels go once the renderer has its copy.
+class UnreadableTexture : public RenderTest {
+ protected:
+  void DrawOneQuadOf(Texture2D* texture) {
+    Quad quad;
+    quad.texture = texture;
+    provider->quads = {quad};
+    h.Step();
+  }
+};
+
+TEST_F(UnreadableTexture, KeepsDrawingAfterItsPixelsGoAndRefusesReadsWithALogLine) {
+  Texture2D* texture = textures[0].get();
+  texture->name = "Sea";
+  texture->MarkNoLongerReadable();
+  EXPECT_FALSE(texture->isReadable());
+  EXPECT_FALSE(texture->pixelsDropped()) << "not before the renderer has its copy";
+  EXPECT_EQ(texture->GetPixel32(0, 0), (Color32{255, 0, 0, 255}));
+
+  DrawOneQuadOf(texture);
+  ASSERT_EQ(DrawTextures(), (std::vector<int>{0}));
+  EXPECT_TRUE(texture->pixelsDropped());
+  EXPECT_TRUE(texture->image().rgba.empty());
+  EXPECT_EQ(texture->width(), 2);
+  EXPECT_EQ(texture->height(), 2);
+  const PixelImage* copy = h.renderer().TextureImage(Draws()[0]->texture);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->rgba[0], 255) << "the renderer's copy is whole";
+
+  Log::Capture log;
+  EXPECT_EQ(texture->GetPixel(0, 0), Color::clear);
+  EXPECT_EQ(texture->GetPixel32(1, 1), Color32{});
+  EXPECT_TRUE(texture->GetPixels32().empty());
+  texture->SetPixel(0, 0, Color::white);
+  texture->Apply();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one line per texture, not one per read";
+  EXPECT_TRUE(log.Contains("'Sea'"));
+
+  // Drawn again (and after the refused write) with the same copy.
+  TextureHandle handle = Draws()[0]->texture;
+  DrawOneQuadOf(texture);
+  ASSERT_EQ(Draws().size(), 1u);
+  EXPECT_EQ(Draws()[0]->texture, handle);
+  EXPECT_EQ(h.renderer().TextureImage(handle)->rgba[0], 255);
+}
+
+TEST_F(UnreadableTexture, MarkedAfterItWasDrawnLetsGoAtOnceAndAReadableOneKeepsItsPixels) {
+  DrawOneQuadOf(textures[1].get());
+  textures[1]->MarkNoLongerReadable();
+  EXPECT_TRUE(textures[1]->pixelsDropped());
+
+  DrawOneQuadOf(textures[2].get());
+  EXPECT_TRUE(textures[2]->isReadable());
+  EXPECT_FALSE(textures[2]->pixelsDropped());
+  EXPECT_EQ(textures[2]->GetPixel32(1, 0), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(textures[2]->image().rgba.size(), 16u);
+}
+
+TEST_F(UnreadableTexture, ChangesNotYetPublishedAreUploadedBeforeThePixelsGo) {
+  Texture2D* texture = textures[0].get();
+  DrawOneQuadOf(texture);
+  texture->SetPixel(0, 0, Color::white);
+  texture->Apply();
+  texture->MarkNoLongerReadable();
+  EXPECT_FALSE(texture->pixelsDropped()) << "the renderer's copy is stale until the next draw";
+  DrawOneQuadOf(texture);
+  EXPECT_TRUE(texture->pixelsDropped());
+  // Pixel (0, 0) is the bottom-left: the third texel of the rows from the top.
+  EXPECT_EQ(h.renderer().TextureImage(Draws()[0]->texture)->rgba[8 + 1], 255);
+}
+
+TEST(Texture2D, WithoutItsPixelsALaterRendererDrawsNothingOfIt) {
+  auto texture = Texture2D::Create(1, 1);
+  texture->SetPixels32({Color32{10, 20, 30, 255}});
+  texture->MarkNoLongerReadable();
+  {
+    testing::SceneHarness h;
+    ASSERT_NE(texture->GetHandle(h.renderer()), 0u);
+    EXPECT_TRUE(texture->pixelsDropped());
+  }
+  testing::SceneHarness later;
+  auto* camera = later.scene().CreateGameObject("Camera")->AddComponent<Camera>();
+  camera->transform()->SetPosition({0, 0, -10});
+  auto* provider = later.scene().CreateGameObject("Panel")->AddComponent<QuadProvider>();
+  Quad quad;
+  quad.texture = texture.get();
+  provider->quads = {quad};
+  Log::Capture log;
+  later.Step();
+  EXPECT_TRUE(later.windowDrawCalls().empty()) << "no untextured box in its place";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
 }  // namespace
