@@ -25,6 +25,7 @@
 #include "scenes/board_notice_popup.h"
 #include "scenes/board_screen_layout.h"
 #include "scenes/replay_screen_builder.h"
+#include "scenes/scene_makers.h"
 #include "scenes/scene_values.h"
 #include "scenes/world_map_back_key.h"
 #include "scenes/world_map_builder.h"
@@ -98,10 +99,7 @@ class GameWorldBuilder {
 
   engine::GameObject* Object(engine::GameObject* parent, const std::string& name, int layer,
                              engine::Vector3 at = {}) {
-    engine::GameObject* object = scene_.CreateGameObject(name, parent);
-    object->SetLayer(layer);
-    object->transform()->SetLocalPosition(at);
-    return object;
+    return MakeObject(scene_, parent, name, layer, at);
   }
 
   engine::GameObject* UiObject(engine::GameObject* parent, const std::string& name) {
@@ -109,31 +107,17 @@ class GameWorldBuilder {
   }
 
   ui::UIPanel* Panel(engine::GameObject* object, int depth, int queue = v::kUiQueue) {
-    auto* panel = object->AddComponent<ui::UIPanel>();
-    panel->SetDepth(depth);
-    panel->startingRenderQueue = queue;
-    return panel;
+    return AddPanel(object, depth, queue);
   }
 
   ui::UISprite* Sprite(engine::GameObject* parent, const std::string& name, const std::string& spriteName,
                        int depth, bool sliced = false) {
-    auto* sprite = Object(parent, name, parent->layer())->AddComponent<ui::UISprite>();
-    sprite->SetAtlas(uiAtlas_);
-    sprite->SetSpriteName(spriteName);
-    if (sliced) sprite->SetType(ui::UISprite::Type::Sliced);
-    sprite->SetDepth(depth);
-    return sprite;
+    return MakeSprite(scene_, uiAtlas_, parent, name, spriteName, depth, sliced);
   }
 
   ui::UILabel* Label(engine::GameObject* parent, const std::string& name, int fontSize, const engine::Color& colour,
                      int depth, bool bold = false) {
-    auto* label = Object(parent, name, parent->layer())->AddComponent<ui::UILabel>();
-    label->SetFont(bold ? ui::UIFont::BoldPath() : ui::UIFont::DefaultPath());
-    label->SetFontSize(fontSize);
-    label->SetOverflowMethod(ui::UILabel::Overflow::ShrinkContent);
-    label->SetColor(colour);
-    label->SetDepth(depth);
-    return label;
+    return MakeLabel(scene_, parent, name, fontSize, colour, depth, bold);
   }
 
   // A round button with a white glyph on it; its collider keeps touches off the board.

@@ -23,6 +23,7 @@
 #include "engine/scene.h"
 #include "engine/texture2d.h"
 #include "engine/transform.h"
+#include "scenes/scene_makers.h"
 #include "scenes/scene_values.h"
 #include "scenes/world_map_screen_layout.h"
 #include "services/game_scene_sound.h"
@@ -356,17 +357,11 @@ class WorldMapBuilder {
   // ---- Small makers ----
 
   engine::GameObject* Object(engine::GameObject* parent, const std::string& name, int layer, engine::Vector3 at = {}) {
-    engine::GameObject* object = scene_.CreateGameObject(name, parent);
-    object->SetLayer(layer);
-    object->transform()->SetLocalPosition(at);
-    return object;
+    return MakeObject(scene_, parent, name, layer, at);
   }
 
   ui::UIPanel* Panel(engine::GameObject* object, int depth, int queue = v::kUiQueue) {
-    auto* panel = object->AddComponent<ui::UIPanel>();
-    panel->SetDepth(depth);
-    panel->startingRenderQueue = queue;
-    return panel;
+    return AddPanel(object, depth, queue);
   }
 
   ui::UITexture* Texture(engine::GameObject* parent, const std::string& name, std::shared_ptr<engine::Texture2D> image,
@@ -380,23 +375,12 @@ class WorldMapBuilder {
 
   ui::UISprite* Sprite(engine::GameObject* parent, const std::string& name, const std::string& spriteName, int depth,
                        bool sliced = false) {
-    auto* sprite = Object(parent, name, parent->layer())->AddComponent<ui::UISprite>();
-    sprite->SetAtlas(in_.uiAtlas);
-    sprite->SetSpriteName(spriteName);
-    if (sliced) sprite->SetType(ui::UISprite::Type::Sliced);
-    sprite->SetDepth(depth);
-    return sprite;
+    return MakeSprite(scene_, in_.uiAtlas, parent, name, spriteName, depth, sliced);
   }
 
   ui::UILabel* Label(engine::GameObject* parent, const std::string& name, int fontSize, const engine::Color& colour,
                      int depth, bool bold = false) {
-    auto* label = Object(parent, name, parent->layer())->AddComponent<ui::UILabel>();
-    label->SetFont(bold ? ui::UIFont::BoldPath() : ui::UIFont::DefaultPath());
-    label->SetFontSize(fontSize);
-    label->SetOverflowMethod(ui::UILabel::Overflow::ShrinkContent);
-    label->SetColor(colour);
-    label->SetDepth(depth);
-    return label;
+    return MakeLabel(scene_, parent, name, fontSize, colour, depth, bold);
   }
 
   void Clickable(ui::UISprite* face, std::function<void()> onClick, const std::string& normal = "") {
