@@ -119,6 +119,8 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
   return false;
 }
 
+void GameObject::ChildrenChanged() { transform_->hasChildren_ = !children_.empty(); }
+
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent == this || (parent && parent->IsChildOf(this))) {
@@ -136,10 +138,13 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->ChildrenChanged();
   }
   parent_ = parent;
+  ++parentChanges_;
   if (parent_) {
     parent_->children_.push_back(this);
+    parent_->ChildrenChanged();
     if (isPendingDestroy() == false && parent_->isPendingDestroy()) {
       // Joining a tree that is going away: go with it.
       scene_->Destroy(this);

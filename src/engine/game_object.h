@@ -2,6 +2,7 @@
 // GameObject: a named node of the scene with a Transform and components. Created by
 // Scene::CreateGameObject, destroyed by Scene::Destroy; never delete one yourself.
 
+#include <cstdint>
 #include <any>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ class GameObject : public Object {
   GameObject* parent() const { return parent_; }
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   const std::vector<GameObject*>& children() const { return children_; }
+  // Grows whenever any object anywhere gets a new parent, so a watcher of a chain of parents
+  // can tell in one comparison that no chain changed.
+  static std::uint64_t parentChanges() { return parentChanges_; }
   bool IsChildOf(const GameObject* ancestor) const;
 
   Scene* scene() const { return scene_; }
@@ -112,6 +116,9 @@ class GameObject : public Object {
   bool BroadcastMessage(const std::string& method, const std::any& arg = {});
 
  private:
+  static inline std::uint64_t parentChanges_ = 1;
+  // Tells the transform whether it has children after children_ changed.
+  void ChildrenChanged();
   friend class Scene;
   friend class Component;
   friend class Transform;

@@ -221,6 +221,7 @@ void Scene::FreeTree(GameObject* root) {
   if (GameObject* parent = root->parent_) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
+    parent->ChildrenChanged();
     root->parent_ = nullptr;
   }
   pendingFree_ = true;

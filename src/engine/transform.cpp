@@ -31,6 +31,7 @@ void Transform::MarkChanged() {
   hasChanged = true;
   if (listener_ != nullptr) listener_->OnTransformChanged(*this);
   for (TransformChangeListener* listener : moreListeners_) listener->OnTransformChanged(*this);
+  if (!hasChildren_) return;
   for (GameObject* child : gameObject()->children()) child->transform()->MarkChanged();
 }
 
@@ -68,6 +69,7 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
   rotated_ = degrees != Vector3::zero;
   // Worked out once here rather than on every matrix rebuild: most objects never turn.
   localRotation_ = rotated_ ? Quaternion::Euler(degrees) : Quaternion::identity;
+  ++linearChanges_;
   MarkChanged();
 }
 
@@ -77,6 +79,7 @@ void Transform::SetLocalRotation(const Quaternion& rotation) { SetLocalEulerAngl
 
 void Transform::SetLocalScale(const Vector3& scale) {
   localScale_ = scale;
+  ++linearChanges_;
   MarkChanged();
 }
 

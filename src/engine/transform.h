@@ -2,6 +2,7 @@
 // Position, rotation (Euler degrees; the game turns about z) and scale of a GameObject, local
 // to its parent. World values are derived and cached until something above changes.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -81,6 +82,9 @@ class Transform : public Component {
 
   // Set whenever this transform or one above it changes; whoever watches clears it.
   bool hasChanged = true;
+  // Grows with every change of the local rotation or scale (not of the position), so a
+  // watcher can tell a transform that only moved from one that turned or grew.
+  std::uint32_t linearChanges() const { return linearChanges_; }
 
   // Listeners are not owned; one must be removed before it goes away.
   void AddChangeListener(TransformChangeListener* listener);
@@ -90,16 +94,21 @@ class Transform : public Component {
   friend class GameObject;
   void MarkChanged();
 
+  // What a move reads and writes (with hasChanged above) comes first, in one cache line.
   Vector3 localPosition_{0, 0, 0};
-  Vector3 localEulerAngles_{0, 0, 0};
-  Vector3 localScale_{1, 1, 1};
-  Quaternion localRotation_;  // kept in step with localEulerAngles_
-  bool rotated_ = false;      // localEulerAngles_ is not all zero
-  mutable Matrix4x4 localToWorld_;
+  std::uint32_t linearChanges_ = 0;
   mutable bool worldDirty_ = true;
+  bool rotated_ = false;      // localEulerAngles_ is not all zero
+  // The object has children (kept by GameObject), so telling of a change need not read
+  // the object when it has none.
+  bool hasChildren_ = false;
   // Nearly every watched transform has one listener: kept inline, the rest beside it.
   TransformChangeListener* listener_ = nullptr;
   std::vector<TransformChangeListener*> moreListeners_;
+  Vector3 localEulerAngles_{0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+  Quaternion localRotation_;  // kept in step with localEulerAngles_
+  mutable Matrix4x4 localToWorld_;
 };
 
 }  // namespace engine

@@ -219,20 +219,39 @@ void UIPanel::UpdateWidgets() {
     mLastClip = clip;
     mRebuild = true;
   }
-  mChangedWidgets.clear();
+  mChangedCount = 0;
   mStrays.clear();
   bool full = mRebuild || moved || mRescan || mScannedEpoch != UIWidget::sHierarchyEpoch;
   // What was pushed before this walk is handled by it; pushes during it wait for the next.
   mWorkList.swap(mDirtyWidgets);
   mDirtyWidgets.clear();
-  if (!full) AddFollowersOfChanged();
-  for (UIWidget* widget : mWorkList) widget->mQueued = false;
   if (full) {
+    for (UIWidget* widget : mWorkList) widget->mQueued = false;
     ScanAllWidgets(worldToPanel, moved, frame);
   } else {
+    AddFollowersOfChanged();
     for (UIWidget* widget : mPolledWidgets) CheckWidget(*widget, worldToPanel, moved, frame);
-    for (UIWidget* widget : mWorkList) {
-      if (widget->mPanel == this && !widget->mPolled) CheckWidget(*widget, worldToPanel, moved, frame);
+    // One pass over the changed widgets, each read once while it is in the cache; the next
+    // few are fetched ahead, as they lie wherever their objects were made.
+    const size_t count = mWorkList.size();
+    UIWidget* const* work = mWorkList.data();
+    const engine::GameObject* panelObject = gameObject();
+    const std::uint64_t parents = engine::GameObject::parentChanges();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + 2 * kLookAhead < count) {
+        const UIWidget* later = work[i + 2 * kLookAhead];
+        __builtin_prefetch(&later->mPanel);
+        __builtin_prefetch(&later->mTranslation);
+      }
+      UIWidget& widget = *work[i];
+      widget.mQueued = false;
+      if (widget.mPanel != this || widget.mPolled) continue;
+      UIWidget::GeometryChange change;
+      if (widget.QuickMove(panelObject, parents, change)) {
+        TakeChange(widget, change);
+      } else {
+        CheckWidget(widget, worldToPanel, moved, frame);
+      }
     }
     // Strays leave in the order the full walk would have met them.
     std::stable_sort(mStrays.begin(), mStrays.end(), [](const UIWidget* a, const UIWidget* b) {
@@ -241,15 +260,13 @@ void UIPanel::UpdateWidgets() {
     });
   }
   mWorkList.clear();
-  mLastChangedCount = static_cast<int>(mChangedWidgets.size());
+  mLastChangedCount = mChangedCount;
   for (UIWidget* widget : mStrays) widget->AttachToPanel(widget->ExpectedPanel());
   if (!mStrays.empty()) mRebuild = true;
   if (mRebuild) {
     RebuildDrawCalls();
     mRebuild = false;
-    return;
   }
-  for (UIWidget* widget : mChangedWidgets) Patch(*widget);
 }
 
 void UIPanel::ScanAllWidgets(const engine::Matrix4x4& worldToPanel, bool moved, std::int64_t frame) {
@@ -305,50 +322,73 @@ void UIPanel::CheckWidget(UIWidget& widget, const engine::Matrix4x4& worldToPane
     mStrays.push_back(&widget);
     return;
   }
-  UIWidget::GeometryChange change = widget.UpdateGeometry(worldToPanel, moved, frame);
+  TakeChange(widget, widget.UpdateGeometry(worldToPanel, moved, frame));
+}
+
+void UIPanel::TakeChange(UIWidget& widget, UIWidget::GeometryChange change) {
   if (change == UIWidget::GeometryChange::None) return;
   widget.mMovedOnly = change == UIWidget::GeometryChange::Moved;
-  mChangedWidgets.push_back(&widget);
-  if (!mRebuild && !CanPatch(widget)) mRebuild = true;
+  ++mChangedCount;
+  // Rewritten in its batch at once; once the batches are to be built again, nothing is.
+  if (mRebuild) return;
+  if (widget.mMovedOnly && widget.mBatchIndex >= 0 && !mLastClip) {
+    // Its texture and vertex count are those its batch holds (a move keeps both), and
+    // without a clip it stays in sight.
+    PatchPositions(widget);
+    return;
+  }
+  if (CanPatch(widget)) {
+    Patch(widget);
+  } else {
+    mRebuild = true;
+  }
 }
 
 bool UIPanel::CanPatch(const UIWidget& widget) const {
-  bool culled = IsWidgetCulled(widget, mLastClip) || widget.mLocal.verts.empty();
+  const size_t count = widget.mLinearVerts.size();
+  bool culled = count == 0 || IsWidgetCulled(widget, mLastClip);
   // Still out of sight: nothing to draw either way.
   if (widget.mBatchIndex < 0) return culled;
   if (culled) return false;
   const UIDrawCall& call = mDrawCalls[static_cast<size_t>(widget.mBatchIndex)];
   return call.texture == widget.mFillTexture &&
-         static_cast<size_t>(widget.mBatchOffset) + widget.mLocal.verts.size() <=
-             call.verts.size() &&
-         widget.mLocal.verts.size() == widget.mPanelVerts.size() &&
-         static_cast<int>(widget.mLocal.verts.size()) == widget.mBatchCount;
+         static_cast<size_t>(widget.mBatchOffset) + count <= call.verts.size() &&
+         static_cast<int>(count) == widget.mBatchCount;
 }
 
 void UIPanel::Patch(UIWidget& widget) {
   if (widget.mBatchIndex < 0) return;
-  UIDrawCall& call = mDrawCalls[static_cast<size_t>(widget.mBatchIndex)];
-  engine::GeometryVertex* out = call.verts.data() + widget.mBatchOffset;
-  if (!widget.mMovedOnly) {
-    WriteVertices(widget, out);
+  if (widget.mMovedOnly) {
+    PatchPositions(widget);
     return;
   }
+  UIDrawCall& call = mDrawCalls[static_cast<size_t>(widget.mBatchIndex)];
+  WriteVertices(widget, call.verts.data() + widget.mBatchOffset);
+}
+
+void UIPanel::PatchPositions(UIWidget& widget) {
   // Moved only: uvs and colours in the batch are still right.
-  for (size_t i = 0; i < widget.mPanelVerts.size(); ++i) {
-    out[i].x = widget.mPanelVerts[i].x;
-    out[i].y = widget.mPanelVerts[i].y;
+  engine::GeometryVertex* out =
+      mDrawCalls[static_cast<size_t>(widget.mBatchIndex)].verts.data() + widget.mBatchOffset;
+  const engine::Vector2* linear = widget.mLinearVerts.data();
+  const engine::Vector3& to = widget.mTranslation;
+  const size_t count = widget.mLinearVerts.size();
+  for (size_t i = 0; i < count; ++i) {
+    out[i].x = linear[i].x + to.x;
+    out[i].y = linear[i].y + to.y;
   }
 }
 
 void UIPanel::WriteVertices(const UIWidget& widget, engine::GeometryVertex* out) {
   const UIGeometry& local = widget.mLocal;
-  size_t count = local.verts.size();
+  const engine::Vector3& to = widget.mTranslation;
+  size_t count = widget.mLinearVerts.size();
   for (size_t i = 0; i < count; ++i) {
-    const engine::Vector3& p = widget.mPanelVerts[i];
+    const engine::Vector2& p = widget.mLinearVerts[i];
     const engine::Vector2& uv = local.uvs[i];
     const engine::Color& c = local.cols[i];
     // Our uvs point up from the bottom row; the renderer counts from the top row.
-    out[i] = engine::GeometryVertex{p.x, p.y, uv.x, 1.0f - uv.y, c.r, c.g, c.b, c.a};
+    out[i] = engine::GeometryVertex{p.x + to.x, p.y + to.y, uv.x, 1.0f - uv.y, c.r, c.g, c.b, c.a};
   }
 }
 
@@ -391,14 +431,15 @@ std::optional<engine::Rect> UIPanel::LocalClipRect() const {
 
 bool UIPanel::IsWidgetCulled(const UIWidget& widget,
                              const std::optional<engine::Rect>& clip) const {
-  if (!clip || widget.mPanelVerts.empty()) return false;
-  float left = widget.mPanelVerts[0].x, right = left;
-  float bottom = widget.mPanelVerts[0].y, top = bottom;
-  for (const engine::Vector3& v : widget.mPanelVerts) {
-    left = std::min(left, v.x);
-    right = std::max(right, v.x);
-    bottom = std::min(bottom, v.y);
-    top = std::max(top, v.y);
+  if (!clip || widget.mLinearVerts.empty()) return false;
+  const engine::Vector3& to = widget.mTranslation;
+  float left = widget.mLinearVerts[0].x + to.x, right = left;
+  float bottom = widget.mLinearVerts[0].y + to.y, top = bottom;
+  for (const engine::Vector2& v : widget.mLinearVerts) {
+    left = std::min(left, v.x + to.x);
+    right = std::max(right, v.x + to.x);
+    bottom = std::min(bottom, v.y + to.y);
+    top = std::max(top, v.y + to.y);
   }
   return right < clip->xMin() || left > clip->xMax() || top < clip->yMin() || bottom > clip->yMax();
 }
@@ -408,8 +449,7 @@ void UIPanel::RebuildDrawCalls() {
   mVertices.clear();
   for (UIWidget* widget : mWidgets) {
     widget->mBatchIndex = -1;
-    const UIGeometry& local = widget->mLocal;
-    if (local.verts.empty() || IsWidgetCulled(*widget, mLastClip)) continue;
+    if (widget->mLinearVerts.empty() || IsWidgetCulled(*widget, mLastClip)) continue;
     if (mDrawCalls.empty() || widget->mFillTexture != mDrawCalls.back().texture) {
       UIDrawCall& started = mDrawCalls.emplace_back();
       started.texture = widget->mFillTexture;
@@ -417,7 +457,7 @@ void UIPanel::RebuildDrawCalls() {
       started.depthStart = widget->depth();
     }
     UIDrawCall& current = mDrawCalls.back();
-    size_t count = local.verts.size();
+    size_t count = widget->mLinearVerts.size();
     size_t at = mVertices.size();
     mVertices.resize(at + count);
     WriteVertices(*widget, mVertices.data() + at);

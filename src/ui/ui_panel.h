@@ -19,6 +19,7 @@
 #include "engine/vector2.h"
 #include "engine/vector3.h"
 #include "ui/ui_geometry.h"
+#include "ui/ui_widget.h"
 
 namespace ui {
 
@@ -121,6 +122,8 @@ class UIPanel : public engine::RenderProvider {
   // changed widgets are collected for after the walk.
   void CheckWidget(UIWidget& widget, const engine::Matrix4x4& worldToPanel, bool moved,
                    std::int64_t frame);
+  // Counts a widget's change and rewrites its vertices in its batch when it can.
+  void TakeChange(UIWidget& widget, UIWidget::GeometryChange change);
   // Looks at every widget and sorts out which must be looked at every frame from here on.
   void ScanAllWidgets(const engine::Matrix4x4& worldToPanel, bool moved, std::int64_t frame);
   // The parent widget a widget's final alpha follows, when that alone could change it unseen
@@ -132,6 +135,8 @@ class UIPanel : public engine::RenderProvider {
   // Whether a changed widget can be rewritten where it lies in its batch.
   bool CanPatch(const UIWidget& widget) const;
   void Patch(UIWidget& widget);
+  // Rewrites only the positions of a widget that has been drawn and only moved.
+  void PatchPositions(UIWidget& widget);
   static void WriteVertices(const UIWidget& widget, engine::GeometryVertex* out);
   // The clip rectangle in this panel's local units (nested clipping panels intersected).
   std::optional<engine::Rect> LocalClipRect() const;
@@ -145,7 +150,9 @@ class UIPanel : public engine::RenderProvider {
   std::vector<UIWidget*> mWidgets;
   std::vector<UIDrawCall> mDrawCalls;
   std::vector<engine::GeometryVertex> mVertices;  // every batch's vertices, in batch order
-  std::vector<UIWidget*> mChangedWidgets;
+  int mChangedCount = 0;  // widgets refilled or moved in this update
+  // How far ahead of the widget being looked at the next ones are fetched.
+  static constexpr size_t kLookAhead = 4;
   std::vector<UIWidget*> mStrays;
   // Widgets whose transform or content changed since the last update (pushed by them), and
   // those that must be looked at every frame anyway (a label whose font may change under it,

@@ -52,7 +52,12 @@ UIWidget::~UIWidget() {
   if (mListening && gameObject() != nullptr) gameObject()->transform()->RemoveChangeListener(this);
 }
 
-void UIWidget::OnTransformChanged(engine::Transform&) { QueueForPanel(); }
+void UIWidget::OnTransformChanged(engine::Transform& changed) {
+  // Always our own transform (a change above reaches us through it).
+  mNotedPosition = changed.localPosition();
+  mNotedLinearChanges = changed.linearChanges();
+  QueueForPanel();
+}
 
 void UIWidget::QueueForPanel() {
   if (mPanel == nullptr || mQueued) return;
@@ -222,6 +227,7 @@ void UIWidget::ResolveHierarchy() {
   mHasParentWidget = false;
   mChainPanel = nullptr;
   mChainReachesRoot = false;
+  mDirectChild = false;
   mChainResolved = true;
   ++sHierarchyEpoch;
   // A widget on a panel's own object belongs to that panel and to nothing above it.
@@ -240,6 +246,7 @@ void UIWidget::ResolveHierarchy() {
     }
     if (auto* panel = object->GetComponent<UIPanel>()) {
       mChainPanel = panel;
+      mDirectChild = mChain.size() == 1;
       return;
     }
   }
@@ -264,9 +271,15 @@ bool UIWidget::ChainEndIsGone() const {
 
 bool UIWidget::NeedsPanelCheck() {
   // A new parent anywhere above marks the transform changed, so a quiet one needs no walk.
+  // No object anywhere got a new parent since the last look: the chain stands either way.
   engine::Transform* own = mTransform != nullptr ? mTransform : transform();
-  if (mChainResolved && !own->hasChanged && mCheckedEpoch == sHierarchyEpoch) return false;
+  const std::uint64_t parents = engine::GameObject::parentChanges();
+  if (mChainResolved && mCheckedEpoch == sHierarchyEpoch &&
+      (!own->hasChanged || mCheckedParents == parents)) {
+    return false;
+  }
   bool changed = HierarchyChanged();
+  mCheckedParents = parents;
   if (!changed && mCheckedEpoch == sHierarchyEpoch) return false;
   if (changed || ChainEndIsGone()) ResolveHierarchy();
   mCheckedEpoch = sHierarchyEpoch;
@@ -326,37 +339,45 @@ UIWidget::GeometryChange UIWidget::UpdateGeometry(const engine::Matrix4x4& world
   // Transforms flag every change of their own or above; the UI is the one that watches the
   // flag on widget objects, so it clears it once the change is drawn.
   engine::Transform* own = mTransform != nullptr ? mTransform : transform();
-  if (!refill && mHasMatrix && !panelMoved && !own->hasChanged) return GeometryChange::None;
+  bool kept = !refill && mHasMatrix && !panelMoved;
+  if (kept && !own->hasChanged) return GeometryChange::None;
   own->hasChanged = false;
+  if (kept && mDirectChild && own->linearChanges() == mLinearChanges &&
+      mFirstLink == mPanel->gameObject()) {
+    // Directly under the panel, turned and scaled as before: the panel's units are the
+    // transform's local ones, so the new place is the local position itself.
+    mLastWorldStale = true;
+    return MoveTo(own->localPosition());
+  }
   const engine::Matrix4x4& world = own->localToWorldMatrix();
-  if (!refill && mHasMatrix && !panelMoved && SameMatrix(world, mLastWorld))
-    return GeometryChange::None;
-  if (!refill && mHasMatrix && !panelMoved && SameLinearPart(world, mLastWorld)) {
+  if (kept && !mLastWorldStale && SameMatrix(world, mLastWorld)) return GeometryChange::None;
+  if (kept && SameLinearPart(world, mLastWorld)) {
     // Only moved (the usual animation): rotation and scale are as before, so the vertices
     // are the rotated and scaled ones kept from last time plus the new translation.
-    engine::Vector3 to = Linear(worldToPanel, world.GetPosition()) + worldToPanel.GetPosition();
     mLastWorld = world;
-    if (to == mLastRelative.GetPosition()) return GeometryChange::None;
-    mLastRelative.m[0][3] = to.x;
-    mLastRelative.m[1][3] = to.y;
-    mLastRelative.m[2][3] = to.z;
-    for (size_t i = 0; i < mLinearVerts.size(); ++i) mPanelVerts[i] = mLinearVerts[i] + to;
-    return GeometryChange::Moved;
+    mLastWorldStale = false;
+    mLinearChanges = own->linearChanges();
+    return MoveTo(Linear(worldToPanel, world.GetPosition()) + worldToPanel.GetPosition());
   }
   mLastWorld = world;
+  mLastWorldStale = false;
+  mLinearChanges = own->linearChanges();
   engine::Matrix4x4 relative = worldToPanel * world;
+  mLastRelative.m[0][3] = mTranslation.x;
+  mLastRelative.m[1][3] = mTranslation.y;
+  mLastRelative.m[2][3] = mTranslation.z;
   if (!refill && mHasMatrix && SameMatrix(relative, mLastRelative)) return GeometryChange::None;
   mLastRelative = relative;
   mHasMatrix = true;
-  engine::Vector3 translation = relative.GetPosition();
+  mTranslation = relative.GetPosition();
   size_t count = mLocal.verts.size();
   mLinearVerts.resize(count);
-  mPanelVerts.resize(count);
   for (size_t i = 0; i < count; ++i) {
-    mLinearVerts[i] = Linear(relative, mLocal.verts[i]);
-    mPanelVerts[i] = mLinearVerts[i] + translation;
+    const engine::Vector3 turned = Linear(relative, mLocal.verts[i]);
+    mLinearVerts[i] = {turned.x, turned.y};
   }
   return refill ? GeometryChange::Refilled : GeometryChange::Moved;
 }
+
 
 }  // namespace ui

@@ -17,6 +17,7 @@
 #include "engine/transform.h"
 #include "engine/vector2.h"
 #include "engine/vector3.h"
+#include "ui/inline_vertices.h"
 #include "ui/ui_geometry.h"
 
 namespace ui {
@@ -118,6 +119,30 @@ class UIWidget : public engine::Component, private engine::TransformChangeListen
   // since the last call.
   GeometryChange UpdateGeometry(const engine::Matrix4x4& worldToPanel, bool panelMoved,
                                 std::int64_t frame);
+  // Shifts the kept rotated and scaled vertices to a new translation (panel units).
+  GeometryChange MoveTo(const engine::Vector3& to) {
+    if (to == mTranslation) return GeometryChange::None;
+    mTranslation = to;
+    return GeometryChange::Moved;
+  }
+  // The usual animation told apart without a call: a widget right under its panel's object,
+  // in a hierarchy nobody changed, whose content, rotation and scale are as they were, so
+  // that its only news can be its local position. (Its alpha cannot have changed unseen:
+  // without a parent widget the final alpha is its own, and setting that marks it changed.) Does what the panel check and
+  // UpdateGeometry would and returns true then; false leaves the widget to the long way.
+  bool QuickMove(const engine::GameObject* panelObject, std::uint64_t parents,
+                 GeometryChange& change) {
+    if (mChanged || !mHasMatrix || !mDirectChild || !mChainResolved || mHasParentWidget ||
+        mRefillCheck || mFirstLink != panelObject || mCheckedEpoch != sHierarchyEpoch ||
+        mCheckedParents != parents || mNotedLinearChanges != mLinearChanges) {
+      return false;
+    }
+    // Queued by its transform, which told us where it is now: the transform itself is not
+    // read again (its hasChanged stays set; the long way clears it next time it looks).
+    mLastWorldStale = true;
+    change = MoveTo(mNotedPosition);
+    return true;
+  }
   void AttachToPanel(UIPanel* panel);
   // The objects from this one's parent up to the nearest widget or panel are remembered and
   // checked by pointer every frame, so a change of parent anywhere between is noticed
@@ -137,13 +162,18 @@ class UIWidget : public engine::Component, private engine::TransformChangeListen
   static std::vector<UIWidget*> sOrphans;
   static void AdoptOrphans();
 
-  // Read for every widget the panel looks at: kept together so a quiet one costs one cache
-  // line (and one of its transform), and one that only moves a few more.
-  engine::Transform* mTransform = nullptr;
-  UIPanel* mPanel = nullptr;
-  engine::Color mColor{1, 1, 1, 1};
-  float mFinalAlpha = -1;
+  // What drawing a widget that only moved reads and writes, from its transform's call to the
+  // panel's patch: two cache lines. The first is all the transform's call touches.
+  alignas(64) UIPanel* mPanel = nullptr;
+  // mChain[0], beside the fields above, so the usual one-link chain costs no extra cache
+  // line to check.
+  engine::GameObject* mFirstLink = nullptr;
   std::uint64_t mCheckedEpoch = 0;
+  std::uint64_t mCheckedParents = 0;  // engine::GameObject::parentChanges() at that check
+  std::uint32_t mLinearChanges = 0;  // the transform's count when the linear part was taken
+  // What the transform said at its last change, so a move is drawn without reading it.
+  std::uint32_t mNotedLinearChanges = 0;
+  engine::Vector3 mNotedPosition;
   bool mChanged = true;
   bool mHasMatrix = false;
   bool mChainResolved = false;
@@ -152,21 +182,31 @@ class UIWidget : public engine::Component, private engine::TransformChangeListen
   bool mQueued = false;     // in the panel's list of widgets to look at
   bool mPolled = false;     // in the panel's list of widgets looked at every frame
   bool mListening = false;  // registered with the transform
-  // mChain[0], beside the fields above, so the usual one-link chain costs no extra cache
-  // line to check.
-  engine::GameObject* mFirstLink = nullptr;
   bool mChainReachesRoot = false;
   bool mMovedOnly = false;
-  // Where the panel last put this widget's vertices (-1: not drawn).
+  // The object's parent is the panel's own object: panel units are then the transform's
+  // local units, and a move needs no matrices at all.
+  bool mDirectChild = false;
+  // mLastWorld holds an old translation (moves worked out without matrices since).
+  bool mLastWorldStale = false;
+  // The second line: where the widget is drawn. Where the panel last put this widget's
+  // vertices (-1: not drawn).
   int mBatchIndex = -1;
   int mBatchOffset = 0;
   int mBatchCount = 0;
+  // The vertices in the panel's units are mLinearVerts[i] + mTranslation: rotated and scaled
+  // once, so a widget that only moves changes nothing but its translation.
+  engine::Vector3 mTranslation;
+  InlineVertices mLinearVerts;
+
+  // Read for every widget the panel looks at the long way.
+  engine::Transform* mTransform = nullptr;
+  engine::Color mColor{1, 1, 1, 1};
+  float mFinalAlpha = -1;
+  std::shared_ptr<engine::Texture2D> mFillTexture;
   std::vector<engine::GameObject*> mChain;
-  // Positions in the panel's units, and the same without the translation, so a widget that
-  // only moves is shifted, not transformed again.
-  std::vector<engine::Vector3> mPanelVerts;
-  std::vector<engine::Vector3> mLinearVerts;
   engine::Matrix4x4 mLastWorld;
+  // Its translation column is brought up to date from mTranslation only when compared.
   engine::Matrix4x4 mLastRelative;
 
   Pivot mPivot = Pivot::Center;
@@ -183,7 +223,6 @@ class UIWidget : public engine::Component, private engine::TransformChangeListen
 
   // Filled geometry in local units.
   UIGeometry mLocal;
-  std::shared_ptr<engine::Texture2D> mFillTexture;
   int mRegistrationOrder = 0;
 };
 

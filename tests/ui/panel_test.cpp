@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "ui_test_scene.h"
 
 namespace {
@@ -220,6 +225,92 @@ TEST(PanelTest, ASettledPanelStillSeesEveryChange) {
   ui.scene().Destroy(child->gameObject());
   ui.harness.Step(2);
   EXPECT_EQ(Draws(ui)[0]->vertexCount(), 4);
+}
+
+// Widgets right under a panel that only move are drawn without matrices; every other change
+// (a turn, a new scale, an alpha, a new parent, going out and back) must still land exactly
+// where a widget drawn the long way would be. Random changes, checked every frame against
+// positions worked out by hand.
+TEST(PanelTest, MovedWidgetsLandWhereTheirTransformsSayWhateverElseChanges) {
+  struct Expected {
+    engine::Vector3 position;
+    float degrees = 0;
+    float scale = 1;
+    float alpha = 1;
+    bool grouped = false;
+    bool active = true;
+  };
+  uitest::UiScene ui;
+  const engine::Vector3 groupOffset{30, -20, 0};
+  engine::GameObject* group = ui.Child(ui.panel->gameObject(), "Group", groupOffset);
+  constexpr int kCount = 12;
+  std::vector<ui::UISprite*> sprites;
+  std::vector<Expected> expected(kCount);
+  for (int i = 0; i < kCount; ++i) {
+    expected[i].position = {i * 15.0f - 90, 0, 0};
+    sprites.push_back(ui.Sprite(nullptr, "dot", 10, 10, i, expected[i].position));
+  }
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int frame = 0; frame < 400; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    for (int change = pick(6); change > 0; --change) {
+      const int i = pick(kCount);
+      Expected& want = expected[static_cast<size_t>(i)];
+      engine::Transform* at = sprites[static_cast<size_t>(i)]->transform();
+      switch (pick(10)) {
+        case 0:
+          want.degrees = static_cast<float>(pick(4) * 30);
+          at->SetLocalEulerAngles({0, 0, want.degrees});
+          break;
+        case 1:
+          want.scale = pick(2) == 0 ? 1.0f : 2.0f;
+          at->SetLocalScale({want.scale, want.scale, 1});
+          break;
+        case 2:
+          want.alpha = pick(2) == 0 ? 1.0f : 0.5f;
+          sprites[static_cast<size_t>(i)]->SetAlpha(want.alpha);
+          break;
+        case 3:
+          want.grouped = !want.grouped;
+          at->gameObject()->SetParent(want.grouped ? group : ui.panel->gameObject(), false);
+          break;
+        case 4:
+          want.active = !want.active;
+          at->gameObject()->SetActive(want.active);
+          break;
+        case 5:
+          ui.panel->transform()->SetLocalPosition({static_cast<float>(pick(50)), 0, 0});
+          break;
+        default:
+          // Mostly moves, sometimes to where it already is.
+          if (pick(4) != 0) want.position = {static_cast<float>(pick(300) - 150), static_cast<float>(pick(200) - 100), 0};
+          at->SetLocalPosition(want.position);
+          break;
+      }
+    }
+    ui.harness.Step();
+    std::vector<engine::GeometryVertex> drawn;
+    for (const ui::UIDrawCall& call : ui.panel->drawCalls()) drawn.insert(drawn.end(), call.verts.begin(), call.verts.end());
+    size_t at = 0;
+    for (int i = 0; i < kCount; ++i) {
+      const Expected& want = expected[static_cast<size_t>(i)];
+      if (!want.active) continue;
+      ASSERT_LE(at + 4, drawn.size()) << "sprite " << i << " is missing";
+      const float radians = want.degrees * 3.14159265f / 180;
+      const engine::Vector3 origin = want.position + (want.grouped ? groupOffset : engine::Vector3{});
+      const float corners[4][2] = {{-5, -5}, {-5, 5}, {5, 5}, {5, -5}};
+      for (int k = 0; k < 4; ++k) {
+        const float x = corners[k][0] * want.scale, y = corners[k][1] * want.scale;
+        EXPECT_NEAR(drawn[at].x, origin.x + x * std::cos(radians) - y * std::sin(radians), 1e-3) << "sprite " << i;
+        EXPECT_NEAR(drawn[at].y, origin.y + x * std::sin(radians) + y * std::cos(radians), 1e-3) << "sprite " << i;
+        EXPECT_FLOAT_EQ(drawn[at].a, want.alpha) << "sprite " << i;
+        ++at;
+      }
+    }
+    EXPECT_EQ(at, drawn.size());
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
