@@ -36,6 +36,8 @@ void OptionManager::LoadSwitch(const std::string& key, bool& field,
   }
   try {
     field = Utility::loadValue<bool>(key);
+    // An empty file was set aside as damaged: the switch is as if never stored.
+    if (!Utility::isValueStored(key)) storeDefault();
   } catch (const SavedDataFormatError& failure) {
     // The switch keeps its default; the file is rewritten at its next change.
     engine::Log::Error("OptionManager: {} does not read ({}); the default is used", key,

@@ -404,6 +404,19 @@ void Utility::KeepDamagedCopy(const std::string& key, const std::string& text) {
   }
 }
 
+void Utility::SetAsideDamaged(const std::string& key, const std::string& what) {
+  const std::string folder = ResolveFolder();
+  if (folder.empty() || !IsValidKey(key)) return;
+  SetAside(folder, key, what);
+}
+
+bool Utility::IsBlankText(const std::string& text) { return Trimmed(text).empty(); }
+
+void Utility::ReportCutEntry(const std::string& key, const std::string& piece) {
+  engine::Log::Error("Utility: '" + key + "' ends inside an entry, so the file was cut short; '" +
+                     piece + "' is left out");
+}
+
 void Utility::WarnUnreadableElement(const std::string& failure, const std::string& piece) {
   engine::Log::Warning(failure + ": NO " + piece + " IS THERE");
 }

@@ -15,9 +15,9 @@
 // full disk never leaves a half-written value behind. Nothing is cached in memory: every call
 // goes to the file system.
 //
-// A file the game cannot use (unreadable, a folder, far too large, not text) reads as missing,
-// with one error line, and is moved aside to "<key>.corrupt" so the next save can write the
-// key again. A text that does not read as the value asked for still fails the caller's load
+// A file the game cannot use (unreadable, a folder, far too large, not text, or an empty file
+// where a switch or a number belongs) reads as missing, with one error line, and is moved
+// aside to "<key>.corrupt" so the next save can write the key again. A text that does not read as the value asked for still fails the caller's load
 // as before, and a copy of it is kept as "<key>.corrupt" before the owner rewrites the key.
 
 #include <concepts>
@@ -99,6 +99,15 @@ class Utility {
   template <SavedValue T>
   static T loadValue(const std::string& _path) {
     const std::optional<std::string> text = loadString(_path);
+    if constexpr (!std::same_as<T, std::string>) {
+      // A switch or a number is never written as nothing: an empty file is one whose
+      // writing was lost. It gives the default, as the format says, and goes aside, so the
+      // owner sees no stored value and puts its own default back.
+      if (text && text->empty()) {
+        SetAsideDamaged(_path, "it is empty, and a switch or a number is never saved empty");
+        return T{};
+      }
+    }
     try {
       return parseValue<T>(text);
     } catch (const SavedDataFormatError&) {
@@ -171,13 +180,18 @@ class Utility {
 
   // An entry whose key or value is empty or missing is skipped; parts after the second are
   // ignored. Throws SavedDataFormatError on an unreadable key or value or a repeated key.
+  // Every entry is written with its '^' after it: text after the last one is an entry cut
+  // short (its value may read as a shorter, wrong one), left out with an error and a copy.
   template <SavedValue K, SavedValue V>
   static std::map<K, V> loadDictionary(const std::string& _path) {
     std::map<K, V> dic;
     const std::optional<std::string> text = loadString(_path);
     if (!text) return dic;
+    std::vector<std::string> entries = Split(*text, itemDivider);
+    const std::string cutShort = std::move(entries.back());
+    entries.pop_back();
     try {
-      for (const std::string& entry : Split(*text, itemDivider)) {
+      for (const std::string& entry : entries) {
         const std::vector<std::string> parts = Split(entry, objectDivider);
         if (parts.size() < 2 || parts[0].empty() || parts[1].empty()) continue;
         K key = parseValue<K>(parts[0]);
@@ -190,6 +204,10 @@ class Utility {
     } catch (const SavedDataFormatError&) {
       KeepDamagedCopy(_path, *text);
       throw;
+    }
+    if (!IsBlankText(cutShort)) {
+      ReportCutEntry(_path, cutShort);
+      KeepDamagedCopy(_path, *text);
     }
     return dic;
   }
@@ -210,6 +228,11 @@ class Utility {
   static void WarnUnreadableElement(const std::string& failure, const std::string& piece);
   // Writes the text as "<key>.corrupt", the key's own file staying as it is.
   static void KeepDamagedCopy(const std::string& key, const std::string& text);
+  // Moves the key's file to "<key>.corrupt" with one error line saying what was wrong.
+  static void SetAsideDamaged(const std::string& key, const std::string& what);
+  static void ReportCutEntry(const std::string& key, const std::string& piece);
+  // Nothing but blanks (an editor's final line break): no entry was cut there.
+  static bool IsBlankText(const std::string& text);
 };
 
 }  // namespace quillmap

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <set>
 #include <string>
 
 #include "durability/durability_fixture.h"
@@ -228,6 +229,26 @@ INSTANTIATE_TEST_SUITE_P(Keys, DamagedKey, ::testing::ValuesIn(AllDamage()), [](
   return std::string(DamageName(param.param.damage)) + "_" + param.param.key;
 });
 
+bool IsMapKey(const std::string& key) {
+  return key.starts_with("clear_nation_data_") || key == "schduled_notification_id_data";
+}
+
+// A switch or a number is never written as nothing.
+bool IsSwitchOrNumberKey(const std::string& key) {
+  return key.starts_with("option_") || key == "review_Write" || key == "current_level_data" ||
+         key == "view_Letter_data";
+}
+
+std::set<std::string> Pieces(const std::string& reading) {
+  std::set<std::string> pieces;
+  std::size_t start = 0;
+  for (std::size_t at = reading.find(';'); at != std::string::npos; at = reading.find(';', start)) {
+    pieces.insert(reading.substr(start, at - start));
+    start = at + 1;
+  }
+  return pieces;
+}
+
 class CutKey : public ::testing::TestWithParam<std::string> {};
 
 // A file cut short may still read as a shorter value (a list of fewer elements, a record with
@@ -255,6 +276,13 @@ TEST_P(CutKey, EveryLengthOfARealFileStartsTheGameAndTouchesNoOtherKey) {
       EXPECT_EQ(Game::ReadFile(aside), cut);
       EXPECT_EQ(errors.size(), 1u) << "a file set aside is reported";
     }
+    // A map never reads a wrong entry out of a cut: each one it keeps is as it was.
+    if (IsMapKey(key)) {
+      const std::set<std::string> intact = Pieces(IntactReadings().at(key));
+      for (const std::string& piece : Pieces(Readings(game).at(key))) {
+        EXPECT_TRUE(intact.contains(piece)) << piece << " was read out of a cut file";
+      }
+    }
     ASSERT_TRUE(game.WinBoard());
   }
   RecordProperty("lengthsThatDidNotRead", fellBack);
@@ -262,17 +290,37 @@ TEST_P(CutKey, EveryLengthOfARealFileStartsTheGameAndTouchesNoOtherKey) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, CutKey, ::testing::ValuesIn(AllKeys()));
 
-TEST(EmptyKey, AnEmptyFileIsTheEmptyValueAndTheGamePlays) {
-  // An empty file is a well-formed value of every shape: an empty list or map, an empty text,
-  // and for a switch or a number the value's default.
+TEST(EmptyKey, AnEmptyFileIsTheEmptyValueOrDamageAndTheGamePlays) {
+  // An empty file is a well-formed empty list, map or text; a switch or a number is never
+  // written empty, so there it is damage: the key falls back as if missing, with one error,
+  // and the file is kept aside.
   IntactReadings();  // made now: only one game runs at a time
   for (const std::string& key : AllKeys()) {
     SCOPED_TRACE(key);
+    const std::string fallback = IsSwitchOrNumberKey(key) ? DefaultReading(key) : std::string();
     std::map<std::string, std::string> files = PlayedState();
     files[key] = "";
+    engine::Log::Capture capture;
     Game game(files);
     ASSERT_TRUE(game.loaded);
-    ExpectOtherKeysKept(Readings(game), key);
+    const std::map<std::string, std::string> held = Readings(game);
+    ExpectOtherKeysKept(held, key);
+    const std::vector<std::string> errors = Errors(capture);
+    const fs::path aside = game.DataFolder() / (key + std::string(Utility::damagedSuffix));
+    if (IsSwitchOrNumberKey(key)) {
+      EXPECT_EQ(held.at(key), fallback);
+      ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+      EXPECT_NE(errors[0].find(key), std::string::npos) << errors[0];
+      EXPECT_TRUE(fs::exists(aside));
+    } else if (key == "replay_json_file_name") {
+      // An empty text is a value, but no replay: its owner says so when it is asked to play.
+      EXPECT_EQ(held.at(key), "none");
+      EXPECT_LE(errors.size(), 1u) << ::testing::PrintToString(errors);
+      EXPECT_FALSE(fs::exists(aside));
+    } else {
+      EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+      EXPECT_FALSE(fs::exists(aside));
+    }
     EXPECT_TRUE(game.WinBoard());
   }
 }

@@ -62,7 +62,9 @@ TEST_F(OptionsTest, StoredSwitchesAreLoadedAndNotRewritten) {
   const std::vector<LoadCase> cases = {
       {"False", "False", "True", false, false, true},
       {"true", " FALSE ", "false", true, false, false},
-      {"", "True", "True", false, true, true},  // an empty file reads as the default value
+      // A switch is never saved empty: an empty file lost its writing, and the switch is
+      // as on a first start.
+      {"", "True", "True", true, true, true},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.vibrate);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace quillmap::testing {
 namespace {
 
 using engine::LogLevel;
+using TextMap = std::map<std::string, std::string>;
 
 struct UnusableCase {
   const char* name;
@@ -128,6 +130,62 @@ TEST_F(StoreTest, TextThatDoesNotReadFailsTheLoadAndACopyIsKept) {
   Plant("option_vibrate_on_off", "Fals");
   EXPECT_THROW(Utility::loadValue<bool>("option_vibrate_on_off"), SavedDataFormatError);
   EXPECT_EQ(Raw("option_vibrate_on_off.corrupt"), "Fals");
+}
+
+// An empty file is the text of an empty list or map and of an empty string, but no switch or
+// number is ever saved as nothing: for those it is damage.
+TEST_F(StoreTest, AnEmptySwitchOrNumberIsSetAsideAndGivesTheDefault) {
+  for (const char* key : {"view_Letter_data", "current_level_data", "unlock_level_data", "language",
+                          "clear_nation_data_0"}) {
+    Plant(key, "");
+  }
+  engine::Log::Capture capture;
+  EXPECT_FALSE(Utility::loadValue<bool>("view_Letter_data"));
+  EXPECT_EQ(Utility::loadValue<std::int32_t>("current_level_data"), 0);
+  EXPECT_TRUE(Utility::loadList<std::int32_t>("unlock_level_data").empty());
+  EXPECT_EQ(Utility::loadValue<std::string>("language"), "");
+  EXPECT_TRUE((Utility::loadDictionary<std::string, std::string>("clear_nation_data_0").empty()));
+
+  EXPECT_EQ(CountLog(capture, LogLevel::Error), 2);
+  for (const char* key : {"view_Letter_data", "current_level_data"}) {
+    EXPECT_EQ(CountLog(capture, LogLevel::Error, std::string(key) + ".corrupt"), 1) << key;
+    EXPECT_FALSE(Utility::isValueStored(key)) << key << " reads as never saved";
+    EXPECT_EQ(Raw(std::string(key) + ".corrupt"), "") << key;
+  }
+  for (const char* key : {"unlock_level_data", "language", "clear_nation_data_0"}) {
+    EXPECT_TRUE(Utility::isValueStored(key)) << key << " is a well-formed empty value";
+  }
+}
+
+// Every map entry is written with its '^' after it. A file cut inside its last entry may still
+// read, as a shorter and wrong value ("Peru,3" of "Peru,30"): that entry is left out, with one
+// error and a copy, and the whole entries before it load.
+TEST_F(StoreTest, AMapCutInsideAnEntryLeavesThatEntryOut) {
+  struct CutCase {
+    std::string text;
+    TextMap loads;
+    bool reported;
+  };
+  const std::vector<CutCase> cases = {
+      {"Chile,83.5:91.25^Peru,30^", {{"Chile", "83.5:91.25"}, {"Peru", "30"}}, false},
+      {"Chile,83.5:91.25^Peru,3", {{"Chile", "83.5:91.25"}}, true},
+      {"Chile,83.5:91.25^Pe", {{"Chile", "83.5:91.25"}}, true},
+      {"Chile,83.5:91", {}, true},
+      {"Chile,83.5:91.25^\r\n", {{"Chile", "83.5:91.25"}}, false},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::filesystem::remove(File("clear_nation_data_2.corrupt"));
+    Plant("clear_nation_data_2", c.text);
+    engine::Log::Capture capture;
+    EXPECT_EQ((Utility::loadDictionary<std::string, std::string>("clear_nation_data_2")), c.loads);
+    EXPECT_EQ(CountLog(capture, LogLevel::Error), c.reported ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(File("clear_nation_data_2.corrupt")), c.reported);
+    if (c.reported) {
+      EXPECT_EQ(Raw("clear_nation_data_2.corrupt"), c.text);
+    }
+    EXPECT_EQ(Raw("clear_nation_data_2"), c.text) << "the owner rewrites it at its next change";
+  }
 }
 
 TEST_F(StoreTest, GoodTextKeepsNoCopy) {
