@@ -35,6 +35,12 @@ void LogMissingRecord(const char* kind) {
   engine::Log::Warning(std::string("TransformBehaviour: ") + kind + " was played without a record");
 }
 
+// A tween played without a record: it fails when it starts, like any other tween would.
+engine::Routine MissingRecord(const char* kind) {
+  LogMissingRecord(kind);
+  co_return;
+}
+
 }  // namespace
 
 TransformBehaviour::TransformBehaviour()
@@ -111,20 +117,26 @@ engine::GameObject* TransformBehaviour::ResolveTarget(const engine::Ref<engine::
 template <typename T, typename Apply>
 engine::Routine TransformBehaviour::Tween(std::shared_ptr<TransformData<T>> data, const char* kind,
                                           bool writeStart, Apply apply) {
-  if (!data) {
-    LogMissingRecord(kind);
-    co_return;
-  }
-  // Looked up once: thousands of tweens may run at a time, and each frame of each one should
-  // touch little more than its record and its transform.
+  if (!data) return MissingRecord(kind);
+  if (writeStart) return Stepping<true>(std::move(data), std::move(apply));
+  return Stepping<false>(std::move(data), std::move(apply));
+}
+
+// The frame loop proper. It keeps in its coroutine frame only what every frame needs; the
+// name and the start flag are settled before it, so that thousands of running tweens each
+// occupy as few cache lines as possible.
+template <bool kWriteStart, typename T, typename Apply>
+engine::Routine TransformBehaviour::Stepping(std::shared_ptr<TransformData<T>> data, Apply apply) {
+  // Looked up once: each frame of each tween should touch little more than its record and
+  // its transform.
   const engine::Ref<engine::GameObject> target = ResolveTarget(data->target);
   engine::Transform& transform = *target->transform();
-  engine::Time& clock = engine()->time();
+  const engine::Time& clock = engine()->time();
   // Our own object cannot go away under us (its destruction stops this routine); another
   // object can, and is checked every frame.
   const bool animatesOwnObject = target.get() == gameObject();
 
-  if (writeStart) apply(transform, data->startValue);
+  if constexpr (kWriteStart) apply(transform, data->startValue);
   float accumTime = 0;
   while (accumTime < data->time) {
     accumTime += clock.deltaTime() * TimeScale();

@@ -100,6 +100,8 @@ class TransformBehaviour : public engine::Component {
   template <typename T, typename Apply>
   engine::Routine Tween(std::shared_ptr<TransformData<T>> data, const char* kind, bool writeStart,
                         Apply apply);
+  template <bool kWriteStart, typename T, typename Apply>
+  engine::Routine Stepping(std::shared_ptr<TransformData<T>> data, Apply apply);
 
   engine::Routine CurvedMove(Vector3Record data, const char* kind, bool world);
 };

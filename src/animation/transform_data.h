@@ -47,30 +47,29 @@ class TransformData<> {
   static void SetCurveFromTransformMethod(CurveRef& curve, TransformMethod method);
 };
 
-// What both record kinds share: duration, object, easing, and the pool they may come from.
+// What both record kinds share: the pool they may come from and the handling of duration,
+// object and easing. The fields themselves (time, curve, target, release) are declared by each
+// record, after enable_shared_from_this and in the order a running tween reads them, so that
+// what it reads every frame (time, curve, the two values) lies together.
 template <typename Record>
 class TransformRecord : public std::enable_shared_from_this<Record> {
  public:
   static constexpr int kPoolRefill = 511;
-
-  float time = 0;
-  engine::Ref<engine::GameObject> target;  // none: the object carrying the tween component
-  CurveRef curve = TransformData<>::linearCurve();
-  bool release = false;  // true only for records made by the pool
 
   // Spare pooled records, oldest first.
   static inline std::deque<std::shared_ptr<Record>> pool;
 
   // Hands a pooled record back. Records built with a constructor are not the pool's to keep.
   void Release() {
-    if (!release) return;
-    time = 0;
-    target = nullptr;
-    curve = TransformData<>::linearCurve();
-    std::shared_ptr<Record> self = this->weak_from_this().lock();
-    if (!self) return;  // a pooled record copied onto the stack; nothing to queue
-    if (std::find(pool.begin(), pool.end(), self) != pool.end()) return;
-    pool.push_back(std::move(self));
+    Record& self = record();
+    if (!self.release) return;
+    self.time = 0;
+    self.target = nullptr;
+    self.curve = TransformData<>::linearCurve();
+    std::shared_ptr<Record> owner = this->weak_from_this().lock();
+    if (!owner) return;  // a pooled record copied onto the stack; nothing to queue
+    if (std::find(pool.begin(), pool.end(), owner) != pool.end()) return;
+    pool.push_back(std::move(owner));
   }
 
  protected:
@@ -86,9 +85,10 @@ class TransformRecord : public std::enable_shared_from_this<Record> {
   }
 
   void SetShared(float duration, engine::GameObject* targetObject, CurveRef easing) {
-    time = duration;
-    target = targetObject;
-    curve = std::move(easing);
+    Record& self = record();
+    self.time = duration;
+    self.target = targetObject;
+    self.curve = std::move(easing);
   }
 
   static CurveRef CurveOf(TransformMethod method) {
@@ -98,9 +98,13 @@ class TransformRecord : public std::enable_shared_from_this<Record> {
   }
 
   float CurveValue(float normalizedTime) const {
-    const KeyframeCurve& easing = curve ? *curve : *TransformData<>::linearCurve();
-    return easing.Evaluate(normalizedTime);
+    const CurveRef& easing = record().curve;
+    return (easing ? *easing : *TransformData<>::linearCurve()).Evaluate(normalizedTime);
   }
+
+ private:
+  Record& record() { return static_cast<Record&>(*this); }
+  const Record& record() const { return static_cast<const Record&>(*this); }
 };
 
 template <typename T>
@@ -110,8 +114,12 @@ class TransformData<T> : public TransformRecord<TransformData<T>> {
  public:
   using Pointer = std::shared_ptr<TransformData>;
 
+  float time = 0;
+  CurveRef curve = TransformData<>::linearCurve();
   T startValue{};
   T targetValue{};
+  engine::Ref<engine::GameObject> target;  // none: the object carrying the tween component
+  bool release = false;  // true only for records made by the pool
 
   TransformData() = default;
   explicit TransformData(bool pooled) { this->release = pooled; }
@@ -178,8 +186,12 @@ class TransformData<T1, T2> : public TransformRecord<TransformData<T1, T2>> {
  public:
   using Pointer = std::shared_ptr<TransformData>;
 
+  float time = 0;
+  CurveRef curve = TransformData<>::linearCurve();
   T1 value1{};
   T2 value2{};
+  engine::Ref<engine::GameObject> target;  // none: the object carrying the tween component
+  bool release = false;  // true only for records made by the pool
 
   TransformData() = default;
   explicit TransformData(bool pooled) { this->release = pooled; }

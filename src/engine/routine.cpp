@@ -27,33 +27,13 @@ void Routine::promise_type::unhandled_exception() noexcept {
   }
 }
 
-namespace {
-Routine::WaitAwaiter Record(RoutineState* state, RoutineWait wait, double seconds = 0) {
-  if (state) {
-    state->wait = wait;
-    state->waitSeconds = seconds;
-  }
-  return {};
-}
-}  // namespace
-
-Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds wait) {
-  return Record(state, RoutineWait::Seconds, wait.seconds);
-}
-Routine::WaitAwaiter Routine::promise_type::await_transform(RealSeconds wait) {
-  return Record(state, RoutineWait::RealSeconds, wait.seconds);
-}
-Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { return Record(state, RoutineWait::NextFrame); }
-Routine::WaitAwaiter Routine::promise_type::await_transform(EndOfFrame) {
-  return Record(state, RoutineWait::EndOfFrame);
-}
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil wait) {
   if (state) state->predicate = std::move(wait.predicate);
-  return Record(state, RoutineWait::Until);
+  return Record(RoutineWait::Until);
 }
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitWhile wait) {
   if (state) state->predicate = std::move(wait.predicate);
-  return Record(state, RoutineWait::While);
+  return Record(RoutineWait::While);
 }
 
 std::coroutine_handle<> Routine::promise_type::OwnedChild::await_suspend(std::coroutine_handle<> awaiting) noexcept {

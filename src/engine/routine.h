@@ -38,20 +38,22 @@ struct WaitWhile {
   std::function<bool()> predicate;
 };
 
-enum class RoutineWait { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, While };
+enum class RoutineWait : std::uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, While };
 
 // What a running chain of routines (a routine and those it awaits) is waiting for. The
-// scheduler owns it; every coroutine frame of the chain points at it.
+// scheduler owns it; every coroutine frame of the chain points at it. The fields read on
+// every frame come first so that a routine's bookkeeping sits in one cache line; thousands
+// of tweens are walked each frame.
 struct RoutineState {
   RoutineWait wait = RoutineWait::None;
-  double waitSeconds = 0;  // as asked; the scheduler turns it into resumeAt
-  double resumeAt = 0;
-  std::function<bool()> predicate;
-  std::int64_t waitFrame = 0;   // frame in which the wait began
-  std::uint64_t waitTick = 0;   // scheduler phase counter when the wait began
-  std::coroutine_handle<> leaf;  // the innermost routine, the one to resume
   bool done = false;
   bool failed = false;
+  std::coroutine_handle<> leaf;  // the innermost routine, the one to resume
+  std::int64_t waitFrame = 0;   // frame in which the wait began
+  double resumeAt = 0;
+  std::uint64_t waitTick = 0;   // scheduler phase counter when the wait began
+  double waitSeconds = 0;  // as asked; the scheduler turns it into resumeAt
+  std::function<bool()> predicate;
   std::string error;  // what a failed routine threw
 };
 
@@ -110,12 +112,20 @@ struct Routine::promise_type {
   void return_void() noexcept {}
   void unhandled_exception() noexcept;
 
-  WaitAwaiter await_transform(Seconds wait);
-  WaitAwaiter await_transform(RealSeconds wait);
-  WaitAwaiter await_transform(NextFrame wait);
-  WaitAwaiter await_transform(EndOfFrame wait);
+  // Defined here so that a routine's co_await compiles down to a couple of stores.
+  WaitAwaiter await_transform(Seconds wait) noexcept { return Record(RoutineWait::Seconds, wait.seconds); }
+  WaitAwaiter await_transform(RealSeconds wait) noexcept { return Record(RoutineWait::RealSeconds, wait.seconds); }
+  WaitAwaiter await_transform(NextFrame) noexcept { return Record(RoutineWait::NextFrame); }
+  WaitAwaiter await_transform(EndOfFrame) noexcept { return Record(RoutineWait::EndOfFrame); }
   WaitAwaiter await_transform(WaitUntil wait);
   WaitAwaiter await_transform(WaitWhile wait);
+  WaitAwaiter Record(RoutineWait wait, double seconds = 0) noexcept {
+    if (state) {
+      state->wait = wait;
+      state->waitSeconds = seconds;
+    }
+    return {};
+  }
   // The awaited routine is kept in the awaiting frame so that destroying the outer routine
   // destroys the inner one too.
   struct OwnedChild {

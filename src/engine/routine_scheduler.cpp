@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 constexpr double kTimeSlack = 1e-6;  // frame steps add up in binary; 0.1 * 3 is not 0.3
-}
+}  // namespace
 
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
@@ -44,7 +44,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, const std::string& name,
   return result;
 }
 
-void RoutineScheduler::Resume(RoutineEntry& entry) {
+// Resume and AfterStep run once per routine and frame; kept inline in the frame walk.
+inline void RoutineScheduler::Resume(RoutineEntry& entry) {
   ++entry.executing;
   entry.state.wait = RoutineWait::None;
   std::coroutine_handle<> leaf = entry.state.leaf;
@@ -53,21 +54,23 @@ void RoutineScheduler::Resume(RoutineEntry& entry) {
   AfterStep(entry);
 }
 
-void RoutineScheduler::AfterStep(RoutineEntry& entry) {
-  if (entry.state.failed) {
+inline void RoutineScheduler::AfterStep(RoutineEntry& entry) {
+  RoutineState& state = entry.state;
+  if (state.failed) [[unlikely]] {
     Log::Error("Routine '{}' of '{}' stopped by an error: {}", entry.name.empty() ? "(anonymous)" : entry.name,
-               entry.owner ? entry.owner->name() : std::string("(gone)"), entry.state.error);
+               entry.owner ? entry.owner->name() : std::string("(gone)"), state.error);
   }
-  if (entry.stopped || entry.state.done) {
+  if (entry.stopped || state.done) {
     Finish(entry);
     return;
   }
-  entry.state.waitFrame = time_.frameCount();
-  entry.state.waitTick = tick_;
-  if (entry.state.wait == RoutineWait::Seconds) {
-    entry.state.resumeAt = time_.timeAsDouble() + entry.state.waitSeconds;
-  } else if (entry.state.wait == RoutineWait::RealSeconds) {
-    entry.state.resumeAt = time_.unscaledTimeAsDouble() + entry.state.waitSeconds;
+  state.waitFrame = time_.frameCount();
+  state.waitTick = tick_;
+  switch (state.wait) {
+    case RoutineWait::Seconds: state.resumeAt = time_.timeAsDouble() + state.waitSeconds; break;
+    case RoutineWait::RealSeconds: state.resumeAt = time_.unscaledTimeAsDouble() + state.waitSeconds; break;
+    case RoutineWait::EndOfFrame: ++endOfFrameWaits_; break;
+    default: break;
   }
 }
 
@@ -116,20 +119,23 @@ bool RoutineScheduler::IsRunning(const Component& owner, RoutineHandle handle) c
                      [&](const RoutineEntry* e) { return !e->stopped && e->id == handle.id; });
 }
 
-bool RoutineScheduler::IsDue(const RoutineEntry& entry) const {
+bool RoutineScheduler::WaitConditionHolds(const RoutineEntry& entry) const {
   const RoutineState& s = entry.state;
-  if (time_.frameCount() <= s.waitFrame) return false;
+  bool holds = true;
+  GuardedCall("Routine wait condition", entry.owner ? entry.owner->name() : std::string(),
+              [&] { holds = !s.predicate || s.predicate(); });
+  return s.wait == RoutineWait::Until ? holds : !holds;
+}
+
+inline bool RoutineScheduler::IsDue(const RoutineEntry& entry, std::int64_t frame) const {
+  const RoutineState& s = entry.state;
+  if (frame <= s.waitFrame) return false;
   switch (s.wait) {
     case RoutineWait::NextFrame: return true;
     case RoutineWait::Seconds: return time_.timeAsDouble() + kTimeSlack >= s.resumeAt;
     case RoutineWait::RealSeconds: return time_.unscaledTimeAsDouble() + kTimeSlack >= s.resumeAt;
     case RoutineWait::Until:
-    case RoutineWait::While: {
-      bool holds = true;
-      GuardedCall("Routine wait condition", entry.owner ? entry.owner->name() : std::string(),
-                  [&] { holds = !s.predicate || s.predicate(); });
-      return s.wait == RoutineWait::Until ? holds : !holds;
-    }
+    case RoutineWait::While: return WaitConditionHolds(entry);
     case RoutineWait::EndOfFrame:
     case RoutineWait::None: return false;
   }
@@ -139,11 +145,13 @@ bool RoutineScheduler::IsDue(const RoutineEntry& entry) const {
 void RoutineScheduler::ResumeTimed() {
   ++tick_;
   ++iterating_;
+  // The frame does not move while its routines run.
+  const std::int64_t frame = time_.frameCount();
   // By index: routines started meanwhile are appended and wait at least a frame.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     RoutineEntry* entry = entries_[i].get();
     if (!entry->root || entry->stopped || entry->executing > 0) continue;
-    if (IsDue(*entry)) Resume(*entry);
+    if (IsDue(*entry, frame)) Resume(*entry);
   }
   --iterating_;
   Compact();
@@ -151,11 +159,23 @@ void RoutineScheduler::ResumeTimed() {
 
 void RoutineScheduler::ResumeEndOfFrame() {
   std::uint64_t phase = ++tick_;
+  if (endOfFrameWaits_ == 0) {
+    Compact();
+    return;
+  }
+  // Counted afresh below: those resumed count again through AfterStep when they wait once more,
+  // those left waiting (started in this phase, or running a step right now) are counted here.
+  endOfFrameWaits_ = 0;
   ++iterating_;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     RoutineEntry* entry = entries_[i].get();
-    if (!entry->root || entry->stopped || entry->executing > 0) continue;
-    if (entry->state.wait == RoutineWait::EndOfFrame && entry->state.waitTick < phase) Resume(*entry);
+    if (!entry->root || entry->stopped) continue;
+    if (entry->executing > 0 || entry->state.wait != RoutineWait::EndOfFrame) continue;
+    if (entry->state.waitTick < phase) {
+      Resume(*entry);
+    } else {
+      ++endOfFrameWaits_;
+    }
   }
   --iterating_;
   Compact();

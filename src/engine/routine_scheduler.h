@@ -14,14 +14,16 @@ namespace engine {
 class Component;
 class Time;
 
-struct RoutineEntry {
+// One started routine. What the scheduler reads and writes every frame (the handles, the flags
+// and the wait) fills the first cache line; the name and the id are only read to stop one.
+struct alignas(64) RoutineEntry {
+  Routine::Handle root;
+  bool stopped = false;
+  int executing = 0;  // > 0 while one of its frames is running (stop is then deferred)
+  RoutineState state;
   std::uint64_t id = 0;
   Component* owner = nullptr;
   std::string name;  // empty for anonymous routines
-  Routine::Handle root;
-  RoutineState state;
-  bool stopped = false;
-  int executing = 0;  // > 0 while one of its frames is running (stop is then deferred)
 };
 
 class RoutineScheduler {
@@ -46,7 +48,8 @@ class RoutineScheduler {
   void StopEverything();
 
  private:
-  bool IsDue(const RoutineEntry& entry) const;
+  bool IsDue(const RoutineEntry& entry, std::int64_t frame) const;
+  bool WaitConditionHolds(const RoutineEntry& entry) const;
   void Resume(RoutineEntry& entry);
   void AfterStep(RoutineEntry& entry);
   void Finish(RoutineEntry& entry);
@@ -57,6 +60,9 @@ class RoutineScheduler {
   std::uint64_t nextId_ = 1;
   std::uint64_t tick_ = 1;
   int iterating_ = 0;
+  // At least as many as the routines waiting for the end of the frame (stopped ones may still
+  // be counted), so that frames in which nobody waits for it skip the walk.
+  int endOfFrameWaits_ = 0;
   bool needsCompact_ = false;
 };
 

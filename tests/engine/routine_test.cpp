@@ -61,6 +61,52 @@ TEST(Routine, RunsToItsFirstWaitWhenStartedAndResumesOncePerFrameInStartOrder) {
   EXPECT_EQ(f.journal, (Journal{"a0", "b3", "a1"}));
 }
 
+Routine EndOfFrameTicker(Journal* journal, std::string label) {
+  for (int i = 0;; ++i) {
+    co_await EndOfFrame{};
+    journal->push_back(label + std::to_string(i));
+  }
+}
+
+// Three end-of-frame steps; in the second it starts another end-of-frame ticker.
+Routine EndOfFrameStarter(Owner* owner, Journal* journal, RoutineHandle* started) {
+  for (int i = 0; i < 3; ++i) {
+    co_await EndOfFrame{};
+    journal->push_back("e" + std::to_string(i));
+    if (i == 1) *started = owner->StartRoutine(EndOfFrameTicker(journal, "f"));
+  }
+}
+
+Routine NextFrameThenEndOfFrame(Journal* journal) {
+  co_await NextFrame{};
+  journal->push_back("h timed");
+  co_await EndOfFrame{};
+  journal->push_back("h end");
+}
+
+// The end-of-frame phase skips its walk in frames nobody waits for it, so every way into
+// that wait must still be seen: waiting again after a resume, starting from inside the phase,
+// and entering it from the timed phase after frames without any end-of-frame wait.
+TEST(Routine, EndOfFrameWaitsResumeOnceAfterTheTimedOnesEveryFrame) {
+  Fixture f;
+  RoutineHandle started;
+  f.owner->StartRoutine(Ticker(&f.journal, "t"));
+  f.owner->StartRoutine(EndOfFrameStarter(f.owner, &f.journal, &started));
+  f.h.Step(4);
+  EXPECT_EQ(f.journal, (Journal{"t0", "t1", "e0", "t2", "e1", "t3", "e2", "f0", "t4", "f1"}))
+      << "one started inside the phase waits for the next frame's";
+  ASSERT_TRUE(started);
+  f.owner->StopRoutine(started);
+  f.journal.clear();
+  f.h.Step(2);
+  EXPECT_EQ(f.journal, (Journal{"t5", "t6"}));
+
+  f.journal.clear();
+  f.owner->StartRoutine(NextFrameThenEndOfFrame(&f.journal));
+  f.h.Step(2);
+  EXPECT_EQ(f.journal, (Journal{"t7", "h timed", "h end", "t8"}));
+}
+
 TEST(Routine, StartingByNameStopsTheRunningOneOfThatName) {
   Fixture f;
   int live = 0;
