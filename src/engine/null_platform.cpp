@@ -60,12 +60,11 @@ void NullRenderer::DrawGeometry(TextureHandle texture, const GeometryVertex* ver
   call.target = currentTarget_;
   call.blend = blend_;
   call.clip = clip_;
+  call.vertexCount_ = std::max(0, vertexCount);
+  call.indexCount_ = std::max(0, indexCount);
   if (recordVertices) {
-    call.vertices.assign(vertices, vertices + std::max(0, vertexCount));
-    call.indices.assign(indices, indices + std::max(0, indexCount));
-  } else {
-    call.vertices.resize(static_cast<std::size_t>(std::max(0, vertexCount)));
-    call.indices.resize(static_cast<std::size_t>(std::max(0, indexCount)));
+    call.vertices.assign(vertices, vertices + call.vertexCount_);
+    call.indices.assign(indices, indices + call.indexCount_);
   }
   frameCalls_.push_back(std::move(call));
 }

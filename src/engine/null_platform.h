@@ -19,10 +19,16 @@ struct RecordedDrawCall {
   TextureHandle target = 0;  // 0: the window
   BlendMode blend = BlendMode::Alpha;
   std::optional<IntRect> clip;
+  // Filled only while the renderer records vertices; the counts are kept either way.
   std::vector<GeometryVertex> vertices;
   std::vector<int> indices;
-  int vertexCount() const { return static_cast<int>(vertices.size()); }
-  int indexCount() const { return static_cast<int>(indices.size()); }
+  int vertexCount() const { return vertexCount_; }
+  int indexCount() const { return indexCount_; }
+
+ private:
+  friend class NullRenderer;
+  int vertexCount_ = 0;
+  int indexCount_ = 0;
 };
 
 class NullRenderer : public Renderer {
@@ -51,6 +57,7 @@ class NullRenderer : public Renderer {
   int liveTextureCount() const { return static_cast<int>(textures_.size()); }
   const PixelImage* TextureImage(TextureHandle texture) const;
   // Keep vertex copies (on by default; a benchmark may turn it off).
+  // Off, a draw costs what a sink should: nothing is copied or allocated (benchmarks).
   bool recordVertices = true;
   // The colour ReadPixels fills with: the last Clear of the window.
   float clearColor[4] = {0, 0, 0, 1};

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "engine/blur_effect.h"
 #include "engine/callback_guard.h"
@@ -33,24 +36,37 @@ struct Affine2D {
 // Render queues and depths are ints; biasing them keeps the unsigned order of the keys.
 std::uint64_t Bias(int value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value) ^ 0x80000000u); }
 
-// Window pixels of the item's vertices, tinted. Two plain loops the compiler can vectorise.
+// Window pixels of the item's vertices, tinted. A vertex is two groups of four floats
+// (place and uv, colour): each group is worked on as one SSE register, which the compiler does
+// not find on its own for this layout.
 void ProjectVertices(const GeometryVertex* __restrict src, GeometryVertex* __restrict dst, int count,
                      const Affine2D& m, const Color& tint) {
-  const float a = m.a, b = m.b, c = m.c, d = m.d, e = m.e, f = m.f;
-  if (tint == Color::white) {
-    for (int k = 0; k < count; ++k) {
-      const float x = src[k].x, y = src[k].y;
-      dst[k] = src[k];
-      dst[k].x = a * x + b * y + c;
-      dst[k].y = d * x + e * y + f;
-    }
-    return;
+  static_assert(sizeof(GeometryVertex) == 8 * sizeof(float), "two groups of four floats");
+#if defined(__SSE2__)
+  const __m128 xFactors = _mm_setr_ps(m.a, m.d, 0, 0);
+  const __m128 yFactors = _mm_setr_ps(m.b, m.e, 0, 0);
+  const __m128 offsets = _mm_setr_ps(m.c, m.f, 0, 0);
+  const __m128 keepUv = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
+  const __m128 tints = _mm_setr_ps(tint.r, tint.g, tint.b, tint.a);
+  const bool white = tint == Color::white;
+  const float* in = &src->x;
+  float* out = &dst->x;
+  for (int k = 0; k < count; ++k, in += 8, out += 8) {
+    const __m128 place = _mm_loadu_ps(in);
+    const __m128 xs = _mm_shuffle_ps(place, place, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 ys = _mm_shuffle_ps(place, place, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 moved = _mm_add_ps(_mm_add_ps(_mm_mul_ps(xs, xFactors), _mm_mul_ps(ys, yFactors)), offsets);
+    _mm_storeu_ps(out, _mm_or_ps(_mm_andnot_ps(keepUv, moved), _mm_and_ps(keepUv, place)));
+    const __m128 colour = _mm_loadu_ps(in + 4);
+    _mm_storeu_ps(out + 4, white ? colour : _mm_mul_ps(colour, tints));
   }
+#else
   for (int k = 0; k < count; ++k) {
     const GeometryVertex& s = src[k];
-    dst[k] = {a * s.x + b * s.y + c, d * s.x + e * s.y + f, s.u, s.v, s.r * tint.r, s.g * tint.g, s.b * tint.b,
-              s.a * tint.a};
+    dst[k] = {m.a * s.x + m.b * s.y + m.c, m.d * s.x + m.e * s.y + m.f, s.u, s.v, s.r * tint.r, s.g * tint.g,
+              s.b * tint.b, s.a * tint.a};
   }
+#endif
 }
 
 // Makes room for `more` elements past `used`; growth is rare, so the copy of the defaults is too.

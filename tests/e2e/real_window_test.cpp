@@ -49,6 +49,14 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
+// Under the sanitizer build the game keeps its checks, except for leaks: the X11 video driver
+// starts D-Bus, whose library keeps allocations to the end. The headless runs check our leaks.
+std::string GameSanitizerOptions() {
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  std::string options = inherited != nullptr ? inherited : "";
+  return "ASAN_OPTIONS=" + options + (options.empty() ? "" : ":") + "detect_leaks=0";
+}
+
 // A child with its own environment and output file; no shell.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& log,
             int keepFd = -1) {
@@ -164,7 +172,8 @@ TEST(RealWindowTest, TheWorldMapAndTheInfoPanelReachTheXScreen) {
                             (dir / "data").string(), "--window", window, "--script", (dir / "pick.txt").string(),
                             "--screenshot", std::to_string(kShot) + ":" + own.string(), "--dump-state",
                             (dir / "window.json").string()},
-                           {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                           {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                            GameSanitizerOptions()},
                            dir / "game.txt");
   // The game's own picture marks the moment; the X screen is captured right after it.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);

@@ -40,12 +40,14 @@ TEST_F(ReviewWritePopupTest, LaterAndTheBackKeyOnlyClose) {
     ASSERT_NE(popup, nullptr);
     LetSoundsSettle();
     const std::size_t before = Plays();
+    // The back key takes two frames (down, then up): by then the closed popup may be gone.
+    const engine::Ref<engine::GameObject> object = popup->gameObject();
     if (std::string(way) == "back key") {
       h.Key(engine::Key::Escape);
     } else {
       Click(popup->gameObject(), way);
     }
-    EXPECT_TRUE(popup->gameObject()->isPendingDestroy());
+    EXPECT_TRUE(object.get() == nullptr || object->isPendingDestroy());
     EXPECT_EQ(Plays(), before + 1);
     EXPECT_TRUE(h.platform().openedUrls.empty());
     EXPECT_FALSE(OptionManager::Instance().Review());
