@@ -21,6 +21,7 @@ std::vector<UIPanel*> UIPanel::list;
 UIPanel::UIPanel() = default;
 
 UIPanel::~UIPanel() {
+  ++sPanelChanges;
   for (UIWidget* widget : mWidgets) {
     widget->mPanel = nullptr;
     widget->mQueued = false;
@@ -39,13 +40,21 @@ void UIPanel::SetAlpha(float alpha) {
   // Widgets notice the new final alpha themselves when the panel next draws.
 }
 
-float UIPanel::CalculateFinalAlpha() const {
-  float alpha = mAlpha;
-  for (engine::GameObject* object = gameObject()->parent(); object != nullptr;
-       object = object->parent()) {
-    if (auto* parent = object->GetComponent<UIPanel>())
-      return alpha * parent->CalculateFinalAlpha();
+const std::vector<UIPanel*>& UIPanel::PanelsFromHere() const {
+  const std::uint64_t parents = engine::GameObject::parentChanges();
+  if (mChainParents == parents && mChainPanels == sPanelChanges) return mChain;
+  mChainParents = parents;
+  mChainPanels = sPanelChanges;
+  mChain.assign(1, const_cast<UIPanel*>(this));
+  for (engine::GameObject* object = gameObject()->parent(); object != nullptr; object = object->parent()) {
+    if (auto* panel = object->GetComponent<UIPanel>()) mChain.push_back(panel);
   }
+  return mChain;
+}
+
+float UIPanel::CalculateFinalAlpha() const {
+  float alpha = 1;
+  for (const UIPanel* panel : PanelsFromHere()) alpha *= panel->mAlpha;
   return alpha;
 }
 
@@ -72,10 +81,8 @@ void UIPanel::SetClipOffset(const engine::Vector2& offset) {
 }
 
 bool UIPanel::hasCumulativeClipping() const {
-  for (const engine::GameObject* object = gameObject(); object != nullptr;
-       object = object->parent()) {
-    if (auto* panel = object->GetComponent<UIPanel>(); panel != nullptr && panel->hasClipping())
-      return true;
+  for (const UIPanel* panel : PanelsFromHere()) {
+    if (panel->hasClipping()) return true;
   }
   return false;
 }
@@ -146,6 +153,7 @@ void UIPanel::Refresh() {
 }
 
 void UIPanel::Awake() {
+  ++sPanelChanges;
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
@@ -161,6 +169,7 @@ void UIPanel::OnDisable() {
 }
 
 void UIPanel::OnDestroy() {
+  ++sPanelChanges;
   auto widgets = mWidgets;
   for (UIWidget* widget : widgets) widget->AttachToPanel(nullptr);
   std::erase(list, this);
@@ -396,10 +405,8 @@ std::optional<engine::Rect> UIPanel::LocalClipRect() const {
   std::optional<engine::Rect> clip;
   engine::Matrix4x4 worldToPanel;
   bool haveInverse = false;
-  for (const engine::GameObject* object = gameObject(); object != nullptr;
-       object = object->parent()) {
-    auto* panel = object->GetComponent<UIPanel>();
-    if (panel == nullptr || !panel->hasClipping()) continue;
+  for (const UIPanel* panel : PanelsFromHere()) {
+    if (!panel->hasClipping()) continue;
     UIClipRegion region = panel->finalClipRegion();
     engine::Vector3 a{region.x - region.width * 0.5f, region.y - region.height * 0.5f, 0};
     engine::Vector3 b{region.x + region.width * 0.5f, region.y + region.height * 0.5f, 0};

@@ -138,6 +138,9 @@ class UIPanel : public engine::RenderProvider {
   // Rewrites only the positions of a widget that has been drawn and only moved.
   void PatchPositions(UIWidget& widget);
   static void WriteVertices(const UIWidget& widget, engine::GeometryVertex* out);
+  // This panel and every panel above it, nearest first; looked for again only once an object
+  // anywhere got a new parent or a panel came or went.
+  const std::vector<UIPanel*>& PanelsFromHere() const;
   // The clip rectangle in this panel's local units (nested clipping panels intersected).
   std::optional<engine::Rect> LocalClipRect() const;
   bool IsWidgetCulled(const UIWidget& widget, const std::optional<engine::Rect>& clip) const;
@@ -178,6 +181,11 @@ class UIPanel : public engine::RenderProvider {
   bool mHasMatrix = false;
   std::optional<engine::Rect> mLastClip;
   int mLastChangedCount = 0;
+  mutable std::vector<UIPanel*> mChain;
+  mutable std::uint64_t mChainParents = 0;
+  mutable std::uint64_t mChainPanels = 0;
+  // Grows whenever a panel is made or goes.
+  static inline std::uint64_t sPanelChanges = 1;
   int mNextRegistration = 0;
 };
 

@@ -128,6 +128,10 @@ void WorldMapManager::HandleInput() {
     dStatus = EDragStatus::Stopped;
     return;
   }
+  // Only a wheel turn or a press or release can do anything below: an idle frame casts no ray.
+  const bool pressed = input.GetMouseButtonDown(kPrimary);
+  const bool released = dStatus == EDragStatus::Touched && input.GetMouseButtonUp(kPrimary);
+  if (engine()->input().mouseScrollDelta().y == 0 && !pressed && !released) return;
   const engine::Vector3 pointer = input.mousePosition();
   if (PointerOverControl(pointer)) return;
   HandleWheel();

@@ -88,6 +88,55 @@ TEST(PanelTest, AlphaMultipliesDownTheTree) {
   EXPECT_TRUE(Draws(ui).empty());
 }
 
+// A panel remembers the panels above it; the memory must follow a new parent, a panel made
+// or removed above it, and new alphas and clips of the same panels.
+TEST(PanelTest, NestedPanelsFollowThePanelsAboveThemWhateverChanges) {
+  uitest::UiScene ui;
+  auto* outer = ui.Child(ui.root, "Outer")->AddComponent<ui::UIPanel>();
+  outer->SetDepth(1);
+  auto* inner = ui.Child(outer->gameObject(), "Inner")->AddComponent<ui::UIPanel>();
+  inner->SetDepth(2);
+  ui.Sprite(inner->gameObject(), "dot", 10, 10, 0, {0, 0, 0});
+  auto innerDraw = [&]() -> const engine::RecordedDrawCall* {
+    for (const engine::RecordedDrawCall* call : Draws(ui)) {
+      if (call->vertexCount() == 4) return call;
+    }
+    return nullptr;
+  };
+  outer->SetAlpha(0.5f);
+  ui.harness.Step();
+  ASSERT_NE(innerDraw(), nullptr);
+  EXPECT_FLOAT_EQ(innerDraw()->vertices[0].a, 0.5f);
+  EXPECT_FLOAT_EQ(inner->CalculateFinalAlpha(), 0.5f);
+
+  // The outer panel starts clipping: the inner one is clipped by it.
+  outer->SetClipping(ui::UIPanel::Clipping::SoftClip);
+  outer->SetBaseClipRegion({0, 0, 100, 100});
+  ui.harness.Step();
+  EXPECT_TRUE(inner->hasCumulativeClipping());
+  ASSERT_TRUE(innerDraw()->clip.has_value());
+  EXPECT_EQ(innerDraw()->clip->width, 100);
+
+  // Moved out from under it: neither its alpha nor its clip.
+  inner->gameObject()->SetParent(ui.panel->gameObject(), false);
+  ui.harness.Step();
+  EXPECT_FLOAT_EQ(inner->CalculateFinalAlpha(), 1.0f);
+  EXPECT_FALSE(inner->hasCumulativeClipping());
+  EXPECT_FALSE(innerDraw()->clip.has_value());
+
+  // A panel added on an object above it counts at once, and one removed stops counting.
+  engine::GameObject* holder = ui.Child(ui.root, "Holder");
+  inner->gameObject()->SetParent(holder, false);
+  EXPECT_FLOAT_EQ(inner->CalculateFinalAlpha(), 1.0f);
+  auto* added = holder->AddComponent<ui::UIPanel>();
+  added->SetAlpha(0.25f);
+  ui.harness.Step();
+  EXPECT_FLOAT_EQ(inner->CalculateFinalAlpha(), 0.25f);
+  ui.scene().Destroy(static_cast<engine::Component*>(added));
+  ui.harness.Step(2);
+  EXPECT_FLOAT_EQ(inner->CalculateFinalAlpha(), 1.0f);
+}
+
 TEST(PanelTest, ClippingSetsTheScissorCullsAndSplitsBatches) {
   uitest::UiScene ui;
   ui.panel->SetClipping(ui::UIPanel::Clipping::SoftClip);
