@@ -228,7 +228,8 @@ void UIPanel::UpdateWidgets() {
     mLastClip = clip;
     mRebuild = true;
   }
-  mChangedCount = 0;
+  mChangedCount = mMovedSinceUpdate;
+  mMovedSinceUpdate = 0;
   mStrays.clear();
   bool full = mRebuild || moved || mRescan || mScannedEpoch != UIWidget::sHierarchyEpoch;
   // What was pushed before this walk is handled by it; pushes during it wait for the next.
@@ -332,6 +333,22 @@ void UIPanel::CheckWidget(UIWidget& widget, const engine::Matrix4x4& worldToPane
     return;
   }
   TakeChange(widget, widget.UpdateGeometry(worldToPanel, moved, frame));
+}
+
+bool UIPanel::MoveNow(UIWidget& widget) {
+  // Batches about to be built again, or a clip that a move may take the widget out of: the
+  // update decides.
+  if (mRebuild || mLastClip || widget.mBatchIndex < 0 ||
+      static_cast<size_t>(widget.mBatchIndex) >= mDrawCalls.size()) {
+    return false;
+  }
+  UIWidget::GeometryChange change;
+  if (!widget.QuickMove(gameObject(), engine::GameObject::parentChanges(), change)) return false;
+  if (change == UIWidget::GeometryChange::Moved) {
+    PatchPositions(widget);
+    ++mMovedSinceUpdate;
+  }
+  return true;
 }
 
 void UIPanel::TakeChange(UIWidget& widget, UIWidget::GeometryChange change) {

@@ -122,6 +122,9 @@ class UIPanel : public engine::RenderProvider {
   // changed widgets are collected for after the walk.
   void CheckWidget(UIWidget& widget, const engine::Matrix4x4& worldToPanel, bool moved,
                    std::int64_t frame);
+  // A widget told of its transform's change: when that can only be a move and its batch is
+  // current, the move is written at once and true returned; false leaves it to the update.
+  bool MoveNow(UIWidget& widget);
   // Counts a widget's change and rewrites its vertices in its batch when it can.
   void TakeChange(UIWidget& widget, UIWidget::GeometryChange change);
   // Looks at every widget and sorts out which must be looked at every frame from here on.
@@ -154,6 +157,7 @@ class UIPanel : public engine::RenderProvider {
   std::vector<UIDrawCall> mDrawCalls;
   std::vector<engine::GeometryVertex> mVertices;  // every batch's vertices, in batch order
   int mChangedCount = 0;  // widgets refilled or moved in this update
+  int mMovedSinceUpdate = 0;  // widgets MoveNow wrote since the last update
   // How far ahead of the widget being looked at the next ones are fetched.
   static constexpr size_t kLookAhead = 4;
   std::vector<UIWidget*> mStrays;
