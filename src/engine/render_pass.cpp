@@ -9,6 +9,7 @@
 #include "engine/blur_effect.h"
 #include "engine/callback_guard.h"
 #include "engine/camera.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -208,6 +209,8 @@ void RenderPass::DrawItems(const Camera& camera, IntSize output, Scissor viewpor
   }
 
   const Matrix4x4 worldToScreen = camera.worldToScreenMatrix();
+  const Engine* running = Engine::Current();
+  const std::uint64_t engineSerial = running != nullptr ? running->serial() : 0;
   const Matrix4x4* lastTransform = nullptr;
   Affine2D affine = Affine2D::From(worldToScreen);
   bool haveAffine = false;
@@ -244,7 +247,7 @@ void RenderPass::DrawItems(const Camera& camera, IntSize output, Scissor viewpor
       clip = itemClip;
       if (clip.rect.width <= 0 || clip.rect.height <= 0) continue;  // nothing of it shows
     }
-    TextureHandle texture = item.texture ? item.texture->GetHandle(renderer_) : 0;
+    TextureHandle texture = item.texture ? item.texture->GetHandle(renderer_, engineSerial) : 0;
     // A picture whose pixels went with an earlier renderer has nothing to show here; drawn
     // untextured it would be a plain box.
     if (texture == 0 && item.texture && item.texture->pixelsDropped()) continue;

@@ -61,6 +61,14 @@ class Texture2D {
   // The renderer's handle, created or refreshed on demand. 0 when the renderer refuses (or,
   // for a texture without its pixels, when a renderer other than the one holding its copy asks).
   TextureHandle GetHandle(Renderer& renderer);
+  // The same for a draw loop that asked for the running engine's serial once.
+  TextureHandle GetHandle(Renderer& renderer, std::uint64_t engineSerial) {
+    if (handle_ && !dirty_ && uploadedTo_ == &renderer && filterMode == uploadedFilter_ &&
+        uploadedForEngine_ == engineSerial) {
+      return handle_;
+    }
+    return Upload(renderer);
+  }
   // For render targets made by the engine (blur effect): wraps an existing handle.
   static std::shared_ptr<Texture2D> WrapRenderTarget(TextureHandle handle, int width, int height);
 
