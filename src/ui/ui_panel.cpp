@@ -170,7 +170,14 @@ void UIPanel::OnDisable() {
 
 void UIPanel::OnDestroy() {
   ++sPanelChanges;
-  auto widgets = mWidgets;
+  // Every widget leaves at once: one by one, each would search the lists for itself.
+  std::vector<UIWidget*> widgets;
+  widgets.swap(mWidgets);
+  for (UIWidget* widget : mDirtyWidgets) widget->mQueued = false;
+  for (UIWidget* widget : mPolledWidgets) widget->mPolled = false;
+  mDirtyWidgets.clear();
+  mPolledWidgets.clear();
+  mFollowers.clear();
   for (UIWidget* widget : widgets) widget->AttachToPanel(nullptr);
   std::erase(list, this);
 }

@@ -47,7 +47,7 @@ UIWidget::UIWidget() = default;
 
 UIWidget::~UIWidget() {
   if (mPanel != nullptr) mPanel->RemoveWidget(this);
-  std::erase(sOrphans, this);
+  LeaveOrphans();
   // Components go before their object's Transform, so it is still there to let go of us.
   if (mListening && gameObject() != nullptr) gameObject()->transform()->RemoveChangeListener(this);
 }
@@ -193,8 +193,31 @@ void UIWidget::Awake() {
 }
 
 std::vector<UIWidget*> UIWidget::sOrphans;
+std::size_t UIWidget::sOrphanHoles = 0;
+
+void UIWidget::JoinOrphans() {
+  if (mOrphanSlot >= 0) return;
+  mOrphanSlot = static_cast<int>(sOrphans.size());
+  sOrphans.push_back(this);
+}
+
+void UIWidget::LeaveOrphans() {
+  if (mOrphanSlot < 0) return;
+  sOrphans[static_cast<size_t>(mOrphanSlot)] = nullptr;
+  mOrphanSlot = -1;
+  // Closed up here too when no panel has looked for a while and holes are most of the list.
+  if (++sOrphanHoles > 64 && sOrphanHoles * 2 > sOrphans.size()) CloseOrphanHoles();
+}
+
+void UIWidget::CloseOrphanHoles() {
+  // The holes left by widgets that found a panel or went, closed up in order.
+  std::erase(sOrphans, nullptr);
+  for (size_t i = 0; i < sOrphans.size(); ++i) sOrphans[i]->mOrphanSlot = static_cast<int>(i);
+  sOrphanHoles = 0;
+}
 
 void UIWidget::AdoptOrphans() {
+  if (sOrphanHoles > 0) CloseOrphanHoles();
   std::vector<UIWidget*> found;
   for (UIWidget* orphan : sOrphans) {
     if (orphan->NeedsPanelCheck() && orphan->ExpectedPanel() != nullptr) found.push_back(orphan);
@@ -209,12 +232,12 @@ void UIWidget::OnEnable() {
 
 void UIWidget::OnDisable() {
   AttachToPanel(nullptr);
-  std::erase(sOrphans, this);
+  LeaveOrphans();
 }
 
 void UIWidget::OnDestroy() {
   AttachToPanel(nullptr);
-  std::erase(sOrphans, this);
+  LeaveOrphans();
 }
 
 void UIWidget::CreatePanel() {
@@ -321,10 +344,11 @@ void UIWidget::AttachToPanel(UIPanel* panel) {
     gameObject()->transform()->AddChangeListener(this);
     mListening = true;
   }
-  bool orphan = mPanel == nullptr && isActiveAndEnabled();
-  bool listed = std::find(sOrphans.begin(), sOrphans.end(), this) != sOrphans.end();
-  if (orphan && !listed) sOrphans.push_back(this);
-  if (!orphan && listed) std::erase(sOrphans, this);
+  if (mPanel == nullptr && isActiveAndEnabled()) {
+    JoinOrphans();
+  } else {
+    LeaveOrphans();
+  }
 }
 
 UIWidget::GeometryChange UIWidget::UpdateGeometry(const engine::Matrix4x4& worldToPanel,

@@ -159,8 +159,14 @@ class UIWidget : public engine::Component, private engine::TransformChangeListen
   float FinalAlphaForFrame(std::int64_t frame);
   // Enabled widgets outside every panel: they look for one again once their parents change
   // (checked once a frame by the panels, so quiet widgets cost nothing per frame).
+  // A widget leaves the list by emptying its slot; the holes close once a frame, so many
+  // widgets going at once (a scene torn down) cost no search each.
   static std::vector<UIWidget*> sOrphans;
+  static std::size_t sOrphanHoles;
   static void AdoptOrphans();
+  static void CloseOrphanHoles();
+  void JoinOrphans();
+  void LeaveOrphans();
 
   // What drawing a widget that only moved reads and writes, from its transform's call to the
   // panel's patch: two cache lines. The first is all the transform's call touches.
@@ -224,6 +230,7 @@ class UIWidget : public engine::Component, private engine::TransformChangeListen
   // Filled geometry in local units.
   UIGeometry mLocal;
   int mRegistrationOrder = 0;
+  int mOrphanSlot = -1;  // where this widget is in sOrphans (-1: not there)
 };
 
 }  // namespace ui

@@ -88,6 +88,39 @@ TEST(PanelTest, AlphaMultipliesDownTheTree) {
   EXPECT_TRUE(Draws(ui).empty());
 }
 
+// A panel that goes lets all its widgets go at once; they must come out clean (not still
+// counted as waiting in the old panel's lists) and be drawn and moved by the next panel.
+TEST(PanelTest, WidgetsOfARemovedPanelAreDrawnAndMovedByTheNextOne) {
+  uitest::UiScene ui;
+  auto* doomed = ui.Child(ui.root, "Doomed")->AddComponent<ui::UIPanel>();
+  std::vector<ui::UISprite*> sprites;
+  for (int i = 0; i < 3; ++i) sprites.push_back(ui.Sprite(doomed->gameObject(), "dot", 10, 10, i, {i * 20.0f, 0, 0}));
+  ui.harness.Step();
+  ASSERT_EQ(sprites[0]->panel(), doomed);
+  // Moved in the frame the panel goes: queued there, never looked at by it.
+  sprites[0]->transform()->SetLocalPosition({0, 30, 0});
+  sprites[1]->SetColor({1, 0, 0, 1});
+  ui.scene().Destroy(static_cast<engine::Component*>(doomed));
+  ui.harness.Step();
+  for (ui::UISprite* sprite : sprites) EXPECT_EQ(sprite->panel(), nullptr);
+
+  // Under the scene's panel they are drawn where they are, and keep following their moves.
+  for (ui::UISprite* sprite : sprites) sprite->gameObject()->SetParent(ui.panel->gameObject(), false);
+  ui.harness.Step(2);
+  ASSERT_EQ(sprites[0]->panel(), ui.panel);
+  ASSERT_EQ(Draws(ui).size(), 1u);
+  ASSERT_EQ(Draws(ui)[0]->vertexCount(), 12);
+  EXPECT_FLOAT_EQ(Draws(ui)[0]->vertices[0].y, 400 + 30 - 5);
+  EXPECT_FLOAT_EQ(Draws(ui)[0]->vertices[4].g, 0);
+  for (int frame = 1; frame <= 3; ++frame) {
+    sprites[0]->transform()->SetLocalPosition({0, frame * 10.0f, 0});
+    sprites[2]->transform()->SetLocalPosition({40, frame * -10.0f, 0});
+    ui.harness.Step();
+    EXPECT_FLOAT_EQ(Draws(ui)[0]->vertices[0].y, 400 + frame * 10.0f - 5) << "frame " << frame;
+    EXPECT_FLOAT_EQ(Draws(ui)[0]->vertices[8].y, 400 - frame * 10.0f - 5) << "frame " << frame;
+  }
+}
+
 // A panel remembers the panels above it; the memory must follow a new parent, a panel made
 // or removed above it, and new alphas and clips of the same panels.
 TEST(PanelTest, NestedPanelsFollowThePanelsAboveThemWhateverChanges) {
