@@ -1,10 +1,9 @@
 #pragma once
 // A widget's vertices in its panel's units, in the plane the panel draws (the depth of a
 // vertex plays no part in drawing: widgets are ordered by their depth number). Nearly every
-// widget is one quad: its four
-// vertices live inside the widget, so a panel walking thousands of moving widgets reads them
-// with the widget instead of following a pointer to the heap for each. Longer runs (labels,
-// sliced sprites) spill to the heap.
+// widget is one quad: its four vertices live inside the widget, so a panel walking thousands
+// of moving widgets reads them with the widget instead of following a pointer to the heap for
+// each. Longer runs (labels, sliced sprites) spill to the heap.
 
 #include <cstddef>
 #include <cstdint>

@@ -364,12 +364,6 @@ void UIPanel::TakeChange(UIWidget& widget, UIWidget::GeometryChange change) {
   ++mChangedCount;
   // Rewritten in its batch at once; once the batches are to be built again, nothing is.
   if (mRebuild) return;
-  if (widget.mMovedOnly && widget.mBatchIndex >= 0 && !mLastClip) {
-    // Its texture and vertex count are those its batch holds (a move keeps both), and
-    // without a clip it stays in sight.
-    PatchPositions(widget);
-    return;
-  }
   if (CanPatch(widget)) {
     Patch(widget);
   } else {
@@ -378,6 +372,9 @@ void UIPanel::TakeChange(UIWidget& widget, UIWidget::GeometryChange change) {
 }
 
 bool UIPanel::CanPatch(const UIWidget& widget) const {
+  // A drawn widget that only moved keeps the texture and vertex count its batch holds, and
+  // without a clip it stays in sight.
+  if (widget.mMovedOnly && widget.mBatchIndex >= 0 && !mLastClip) return true;
   const size_t count = widget.mLinearVerts.size();
   bool culled = count == 0 || IsWidgetCulled(widget, mLastClip);
   // Still out of sight: nothing to draw either way.

@@ -405,5 +405,4 @@ UIWidget::GeometryChange UIWidget::UpdateGeometry(const engine::Matrix4x4& world
   return refill ? GeometryChange::Refilled : GeometryChange::Moved;
 }
 
-
 }  // namespace ui
