@@ -41,7 +41,15 @@ namespace quillmap {
 engine::Vector3 PopupScreenFit::ScreenSize() const {
   float height = ui::UIRoot::kCameraViewHeight;
   float aspect = 1.6f;
-  if (const auto* root = gameObject()->GetComponentInParent<ui::UIRoot>()) {
+  // The root is looked for again only once parents or components anywhere changed.
+  const std::uint64_t parents = engine::GameObject::parentChanges();
+  const std::uint64_t components = engine::GameObject::componentChanges();
+  if (rootParents_ != parents || rootComponents_ != components) {
+    rootParents_ = parents;
+    rootComponents_ = components;
+    root_ = gameObject()->GetComponentInParent<ui::UIRoot>();
+  }
+  if (const ui::UIRoot* root = root_) {
     // The root's scale says how many of its units the UI camera's 800 world units hold.
     const float rootScale = root->transform()->lossyScale().y;
     height = rootScale > 0 ? ui::UIRoot::kCameraViewHeight / rootScale : static_cast<float>(root->activeHeight());

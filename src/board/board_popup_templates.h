@@ -7,6 +7,7 @@
 //
 // PopupLook holds the building blocks, shared with the screens' popups (pause menu, share).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ class Scene;
 namespace ui {
 class UIAtlas;
 class UILabel;
+class UIRoot;
 class UISprite;
 class UITexture;
 class UIWidget;
@@ -62,6 +64,11 @@ class PopupScreenFit : public engine::Component {
   void Fit();
   // The screen in UI units (the UI root's height, 800 by default, times the aspect).
   engine::Vector3 ScreenSize() const;
+
+ private:
+  mutable const ui::UIRoot* root_ = nullptr;
+  mutable std::uint64_t rootParents_ = 0;
+  mutable std::uint64_t rootComponents_ = 0;
 };
 
 class PopupLook {

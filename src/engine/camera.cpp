@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/blur_effect.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
@@ -106,6 +107,15 @@ void Camera::CollectCameras(const Scene& scene, std::vector<Camera*>& out) {
     for (; at > 0 && out[at - 1]->depth > moving->depth; --at) out[at] = out[at - 1];
     out[at] = moving;
   }
+}
+
+BlurEffect* Camera::blurEffect() const {
+  const std::uint64_t changes = GameObject::componentChanges();
+  if (blurLookedAt_ != changes) {
+    blurLookedAt_ = changes;
+    blur_ = GetComponent<BlurEffect>();
+  }
+  return blur_;
 }
 
 }  // namespace engine

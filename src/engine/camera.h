@@ -3,6 +3,7 @@
 // and aspect * 800 * s of width, centred on its position; its view looks along +z.
 // Screen points are pixels with the origin at the bottom-left of the window.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/color.h"
@@ -11,6 +12,8 @@
 #include "engine/math.h"
 
 namespace engine {
+
+class BlurEffect;
 
 enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 
@@ -49,6 +52,9 @@ class Camera : public Component {
   Ray ScreenPointToRay(const Vector3& screenPoint) const;
   // World-to-pixel matrix (x, y; z passes through).
   Matrix4x4 worldToScreenMatrix() const;
+  // The blur effect on the camera's object, if any (looked for again only once components
+  // anywhere came or went).
+  BlurEffect* blurEffect() const;
 
   // The first active, enabled camera flagged main (or tagged "MainCamera") in creation order.
   static Camera* main(const Scene& scene);
@@ -57,6 +63,10 @@ class Camera : public Component {
   static std::vector<Camera*> allCameras(const Scene& scene);
   // The same into a list the caller keeps, so that drawing every frame allocates nothing.
   static void CollectCameras(const Scene& scene, std::vector<Camera*>& out);
+
+ private:
+  mutable BlurEffect* blur_ = nullptr;
+  mutable std::uint64_t blurLookedAt_ = 0;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (enabled) GameObject::NoteActivation();
   if (!gameObject_ || !awoken_ || isPendingDestroy() || gameObject_->isPendingDestroy()) return;
   if (!gameObject_->activeInHierarchy()) return;
   if (enabled && !enabledCalled_) {

@@ -26,6 +26,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> owned) {
   Component* component = owned.get();
   component->gameObject_ = this;
   components_.push_back(std::move(owned));
+  ++componentsAttached_;
   scene_->Register(component);
   if (!activeInHierarchy_ || isPendingDestroy()) return;
   component->awoken_ = true;
@@ -57,6 +58,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   if (nowActive == activeInHierarchy_) return;
   activeInHierarchy_ = nowActive;
   if (nowActive) {
+    NoteActivation();
     ActivateComponents();
   } else {
     DeactivateComponents();

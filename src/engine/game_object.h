@@ -45,6 +45,13 @@ class GameObject : public Object {
   // Grows whenever any object anywhere gets a new parent, so a watcher of a chain of parents
   // can tell in one comparison that no chain changed.
   static std::uint64_t parentChanges() { return parentChanges_; }
+  // Grows whenever a component is added to or marked for removal from any object, so a
+  // lookup by component type can be kept until it does.
+  static std::uint64_t componentChanges() { return componentsAttached_ + destroyMarks(); }
+  // Grows whenever an object becomes active in the hierarchy or a component is enabled: only
+  // then can a component that waits to start be ready to.
+  static std::uint64_t activations() { return activations_; }
+  static void NoteActivation() { ++activations_; }
   bool IsChildOf(const GameObject* ancestor) const;
 
   Scene* scene() const { return scene_; }
@@ -117,6 +124,8 @@ class GameObject : public Object {
 
  private:
   static inline std::uint64_t parentChanges_ = 1;
+  static inline std::uint64_t componentsAttached_ = 1;
+  static inline std::uint64_t activations_ = 1;
   // Tells the transform whether it has children after children_ changed.
   void ChildrenChanged();
   friend class Scene;

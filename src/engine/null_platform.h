@@ -47,6 +47,7 @@ class NullRenderer : public Renderer {
   PixelImage ReadPixels() override;
   void Present() override;
   IntSize OutputSize() const override { return size_; }
+  int MaxTextureSide() const override { return maxTextureSide; }
 
   void SetOutputSize(int width, int height) { size_ = {width, height}; }
   // Calls since the last BeginFrame (the frame being drawn, or the last one once presented).
@@ -59,6 +60,8 @@ class NullRenderer : public Renderer {
   // Keep vertex copies (on by default; a benchmark may turn it off).
   // Off, a draw costs what a sink should: nothing is copied or allocated (benchmarks).
   bool recordVertices = true;
+  // What MaxTextureSide answers (0: no limit); CreateTexture does not enforce it.
+  int maxTextureSide = 0;
   // The colour ReadPixels fills with: the last Clear of the window.
   float clearColor[4] = {0, 0, 0, 1};
 

@@ -31,9 +31,15 @@ class Object {
  protected:
   friend class Scene;
   friend class GameObject;
-  void MarkPendingDestroy() { pendingDestroy_ = true; }
+  void MarkPendingDestroy() {
+    pendingDestroy_ = true;
+    ++destroyMarks_;
+  }
+  // Grows whenever any object or component is marked for destruction.
+  static std::uint64_t destroyMarks() { return destroyMarks_; }
 
  private:
+  static inline std::uint64_t destroyMarks_ = 0;
   std::int64_t instanceId_;
   bool pendingDestroy_ = false;
   std::shared_ptr<ObjectLife> life_;

@@ -77,6 +77,8 @@ class Renderer {
 
   // Size in pixels of what is drawn into (the window's drawable area).
   virtual IntSize OutputSize() const = 0;
+  // The longest side a texture may have here; 0 when the renderer names no limit.
+  virtual int MaxTextureSide() const = 0;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -26,13 +26,9 @@ IntRect Intersect(const IntRect& a, const IntRect& b) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// The 2D part of a matrix: x' = a*x + b*y + c, y' = d*x + e*y + f.
-struct Affine2D {
-  float a, b, c, d, e, f;
-  static Affine2D From(const Matrix4x4& m) {
-    return {m.m[0][0], m.m[0][1], m.m[0][3], m.m[1][0], m.m[1][1], m.m[1][3]};
-  }
-};
+using Affine2D = RenderPass::Affine2D;
+
+Affine2D AffineOf(const Matrix4x4& m) { return {m.m[0][0], m.m[0][1], m.m[0][3], m.m[1][0], m.m[1][1], m.m[1][3]}; }
 
 // Render queues and depths are ints; biasing them keeps the unsigned order of the keys.
 std::uint64_t Bias(int value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value) ^ 0x80000000u); }
@@ -44,14 +40,26 @@ void ProjectVertices(const GeometryVertex* __restrict src, GeometryVertex* __res
                      const Affine2D& m, const Color& tint) {
   static_assert(sizeof(GeometryVertex) == 8 * sizeof(float), "two groups of four floats");
 #if defined(__SSE2__)
-  const __m128 xFactors = _mm_setr_ps(m.a, m.d, 0, 0);
-  const __m128 yFactors = _mm_setr_ps(m.b, m.e, 0, 0);
-  const __m128 offsets = _mm_setr_ps(m.c, m.f, 0, 0);
-  const __m128 keepUv = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
   const __m128 tints = _mm_setr_ps(tint.r, tint.g, tint.b, tint.a);
   const bool white = tint == Color::white;
   const float* in = &src->x;
   float* out = &dst->x;
+  if (m.b == 0 && m.d == 0) {
+    // Neither turned nor sheared (every panel and camera of the game): x and y scale and
+    // shift on their own, and the uvs ride along untouched in the same register.
+    const __m128 scales = _mm_setr_ps(m.a, m.e, 1, 1);
+    const __m128 shifts = _mm_setr_ps(m.c, m.f, 0, 0);
+    for (int k = 0; k < count; ++k, in += 8, out += 8) {
+      _mm_storeu_ps(out, _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(in), scales), shifts));
+      const __m128 colour = _mm_loadu_ps(in + 4);
+      _mm_storeu_ps(out + 4, white ? colour : _mm_mul_ps(colour, tints));
+    }
+    return;
+  }
+  const __m128 xFactors = _mm_setr_ps(m.a, m.d, 0, 0);
+  const __m128 yFactors = _mm_setr_ps(m.b, m.e, 0, 0);
+  const __m128 offsets = _mm_setr_ps(m.c, m.f, 0, 0);
+  const __m128 keepUv = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, -1));
   for (int k = 0; k < count; ++k, in += 8, out += 8) {
     const __m128 place = _mm_loadu_ps(in);
     const __m128 xs = _mm_shuffle_ps(place, place, _MM_SHUFFLE(0, 0, 0, 0));
@@ -119,6 +127,10 @@ RenderPass::~RenderPass() {
 void RenderPass::Render(Scene& scene) {
   drawCalls_ = 0;
   itemCount_ = 0;
+  keptItems_ = 0;
+  slot_ = 0;
+  slotItem_ = 0;
+  slotIntact_ = true;
   list_.ResetArenas();
   appliedClip_ = {};
   clipApplied_ = false;
@@ -127,7 +139,7 @@ void RenderPass::Render(Scene& scene) {
   Camera::CollectCameras(scene, cameras_);
   if (cameras_.empty()) renderer_.Clear(0, 0, 0, 1);
   for (Camera* camera : cameras_) {
-    BlurEffect* blur = camera->GetComponent<BlurEffect>();
+    BlurEffect* blur = camera->blurEffect();
     if (blur && blur->isActiveAndEnabled() && blur->iterations > 0) {
       RenderCameraWithBlur(scene, *camera, *blur, output);
     } else {
@@ -212,7 +224,7 @@ void RenderPass::DrawItems(const Camera& camera, IntSize output, Scissor viewpor
   const Engine* running = Engine::Current();
   const std::uint64_t engineSerial = running != nullptr ? running->serial() : 0;
   const Matrix4x4* lastTransform = nullptr;
-  Affine2D affine = Affine2D::From(worldToScreen);
+  Affine2D affine = AffineOf(worldToScreen);
   bool haveAffine = false;
   const IntRect bounds = viewportClip.on ? viewportClip.rect : IntRect{0, 0, output.width, output.height};
   Scissor itemClip;
@@ -231,7 +243,7 @@ void RenderPass::DrawItems(const Camera& camera, IntSize output, Scissor viewpor
     }
     if (!item.vertices || item.vertexCount <= 0) continue;
     if (!haveAffine || item.transform != lastTransform) {
-      affine = Affine2D::From(item.transform ? worldToScreen * *item.transform : worldToScreen);
+      affine = AffineOf(item.transform ? worldToScreen * *item.transform : worldToScreen);
       lastTransform = item.transform;
       haveAffine = true;
     }
@@ -259,19 +271,48 @@ void RenderPass::DrawItems(const Camera& camera, IntSize output, Scissor viewpor
     batchClip_ = clip;
     if (item.indices && !ItemIndicesValid(item, camera)) continue;
 
+    const KeptItem kept{item.vertices, item.indices,         item.vertexCount, item.indexCount,
+                        item.contentVersion, affine, item.tint};
+    const bool wasKept = TakeKept(kept);
     const int base = static_cast<int>(batchVertexCount_);
+    BatchSlot& slot = slots_[slot_];
     if (!item.indices && item.vertexCount % 4 == 0 && batchQuadsOnly_) {
       // Quads after quads: the indices are the shared pattern, nothing to write.
       batchIndexCount_ += static_cast<std::size_t>(item.vertexCount / 4) * 6;
+    } else if (wasKept) {
+      // The same items as last time came before: the slot's indices are as they were.
+      batchQuadsOnly_ = false;
+      batchIndexCount_ += static_cast<std::size_t>(item.indices ? item.indexCount : item.vertexCount / 4 * 6);
     } else {
       AppendIndices(item, base);
     }
-
-    GeometryVertex* dst = Reserve(batchVertices_, batchVertexCount_, static_cast<std::size_t>(item.vertexCount));
+    if (wasKept) {
+      batchVertexCount_ += static_cast<std::size_t>(item.vertexCount);
+      continue;
+    }
+    GeometryVertex* dst = Reserve(slot.vertices, batchVertexCount_, static_cast<std::size_t>(item.vertexCount));
     batchVertexCount_ += static_cast<std::size_t>(item.vertexCount);
     ProjectVertices(item.vertices, dst, item.vertexCount, affine, item.tint);
   }
   Flush();
+}
+
+bool RenderPass::TakeKept(const KeptItem& item) {
+  if (slot_ >= slots_.size()) slots_.resize(slot_ + 1);
+  std::vector<KeptItem>& items = slots_[slot_].items;
+  const bool same = keepProjectedItems && slotIntact_ && item.contentVersion != 0 && slotItem_ < items.size() &&
+                    items[slotItem_] == item;
+  if (same) {
+    ++slotItem_;
+    ++keptItems_;
+    return true;
+  }
+  // From here on this batch differs from the slot's last one: what follows is projected.
+  slotIntact_ = false;
+  items.resize(slotItem_);
+  items.push_back(item);
+  ++slotItem_;
+  return false;
 }
 
 // Indices are checked before anything of the item is taken.
@@ -289,18 +330,19 @@ bool RenderPass::ItemIndicesValid(const RenderItem& item, const Camera& camera) 
 
 // The batch stops being quads only: its indices so far are written out, then the item's.
 void RenderPass::AppendIndices(const RenderItem& item, int base) {
+  std::vector<int>& indices = slots_[slot_].indices;
   if (batchQuadsOnly_ && batchIndexCount_ > 0) {
-    std::copy_n(QuadPattern(batchIndexCount_), batchIndexCount_, Reserve(batchIndices_, 0, batchIndexCount_));
+    std::copy_n(QuadPattern(batchIndexCount_), batchIndexCount_, Reserve(indices, 0, batchIndexCount_));
   }
   batchQuadsOnly_ = false;
   if (item.indices) {
-    int* out = Reserve(batchIndices_, batchIndexCount_, static_cast<std::size_t>(item.indexCount));
+    int* out = Reserve(indices, batchIndexCount_, static_cast<std::size_t>(item.indexCount));
     batchIndexCount_ += static_cast<std::size_t>(item.indexCount);
     for (int k = 0; k < item.indexCount; ++k) out[k] = base + item.indices[k];
     return;
   }
   const int quads = item.vertexCount / 4;
-  int* out = Reserve(batchIndices_, batchIndexCount_, static_cast<std::size_t>(quads) * 6);
+  int* out = Reserve(indices, batchIndexCount_, static_cast<std::size_t>(quads) * 6);
   batchIndexCount_ += static_cast<std::size_t>(quads) * 6;
   for (int q = 0; q < quads; ++q) {
     const int v = base + q * 4;
@@ -323,25 +365,35 @@ void RenderPass::ApplyClip(const Scissor& clip) {
 
 void RenderPass::Flush() {
   if (batchVertexCount_ == 0 || batchIndexCount_ == 0) {
+    // Nothing drawn: the slot waits for the next batch, which cannot rely on it.
+    if (slot_ < slots_.size()) slots_[slot_].items.clear();
     batchVertexCount_ = 0;
     batchIndexCount_ = 0;
     batchQuadsOnly_ = true;
+    slotItem_ = 0;
+    slotIntact_ = true;
     return;
   }
+  BatchSlot& slot = slots_[slot_];
+  // Items past those drawn this time belong to last frame's batch only.
+  slot.items.resize(slotItem_);
   ApplyClip(batchClip_);
   if (!appliedBlend_ || *appliedBlend_ != batchBlend_) {
     renderer_.SetBlendMode(batchBlend_);
     appliedBlend_ = batchBlend_;
   }
-  const int* indices = !batchQuadsOnly_                          ? batchIndices_.data()
+  const int* indices = !batchQuadsOnly_                          ? slot.indices.data()
                        : quadPattern_.size() >= batchIndexCount_ ? quadPattern_.data()
                                                                  : QuadPattern(batchIndexCount_);
-  renderer_.DrawGeometry(batchTexture_, batchVertices_.data(), static_cast<int>(batchVertexCount_), indices,
+  renderer_.DrawGeometry(batchTexture_, slot.vertices.data(), static_cast<int>(batchVertexCount_), indices,
                          static_cast<int>(batchIndexCount_));
   ++drawCalls_;
   batchVertexCount_ = 0;
   batchIndexCount_ = 0;
   batchQuadsOnly_ = true;
+  ++slot_;
+  slotItem_ = 0;
+  slotIntact_ = true;
 }
 
 const int* RenderPass::QuadPattern(std::size_t indexCount) {

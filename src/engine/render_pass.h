@@ -2,6 +2,12 @@
 // Draws every camera of the scene by depth: collects the render items of the providers it
 // sees, sorts them, projects them to pixels and batches runs of the same texture, blend mode
 // and clip into single DrawGeometry calls.
+//
+// Each batch of a frame is built in a slot kept for the next frame's batch at the same
+// place. An item whose provider vouches that its content is unchanged (its contentVersion),
+// drawn with the same placement and tint right after the same items as last time, finds its
+// pixels already in the slot and is not projected again: a frame in which nothing moved
+// copies no vertices at all.
 
 #include <optional>
 #include <vector>
@@ -24,6 +30,18 @@ class RenderPass {
   // Draw calls of the last Render (blur passes included).
   int lastDrawCallCount() const { return drawCalls_; }
   int lastItemCount() const { return itemCount_; }
+  // Items of the last Render whose kept pixels were drawn again without projecting them.
+  int lastKeptItemCount() const { return keptItems_; }
+
+  // Off, every item is projected every frame (to compare against in tests).
+  bool keepProjectedItems = true;
+
+  // The 2D part of the matrix from an item's space to pixels: x' = a*x + b*y + c,
+  // y' = d*x + e*y + f.
+  struct Affine2D {
+    float a, b, c, d, e, f;
+    bool operator==(const Affine2D&) const = default;
+  };
 
  private:
   struct SortEntry {
@@ -47,6 +65,25 @@ class RenderPass {
   void ClearViewport(const Camera& camera, IntSize output);
   void DrawItems(const Camera& camera, IntSize output, Scissor viewportClip);
   bool ItemIndicesValid(const RenderItem& item, const Camera& camera) const;
+  // What decides an item's projected pixels.
+  struct KeptItem {
+    const GeometryVertex* vertices;
+    const int* indices;
+    int vertexCount;
+    int indexCount;
+    std::uint64_t contentVersion;
+    Affine2D affine;
+    Color tint;
+    bool operator==(const KeptItem&) const = default;
+  };
+  // A batch as built, kept for the batch at the same place in the next frame.
+  struct BatchSlot {
+    std::vector<GeometryVertex> vertices;
+    std::vector<int> indices;
+    std::vector<KeptItem> items;
+  };
+  // True when the item's pixels are already where the batch being built needs them.
+  bool TakeKept(const KeptItem& item);
   void AppendIndices(const RenderItem& item, int base);
   void Flush();
   void ApplyClip(const Scissor& clip);
@@ -58,9 +95,13 @@ class RenderPass {
   RenderList list_;
   std::vector<Camera*> cameras_;
   std::vector<SortEntry> order_;
-  // Grow-only scratch for the batch being built; the counts say how much of it is in use.
-  std::vector<GeometryVertex> batchVertices_;
-  std::vector<int> batchIndices_;
+  // The batch being built goes into slots_[slot_] (grow-only buffers; the counts say how
+  // much of them is in use); its first slotItem_ items are those of the slot's last frame
+  // as long as slotIntact_.
+  std::vector<BatchSlot> slots_;
+  std::size_t slot_ = 0;
+  std::size_t slotItem_ = 0;
+  bool slotIntact_ = true;
   std::size_t batchVertexCount_ = 0;
   std::size_t batchIndexCount_ = 0;
   bool batchQuadsOnly_ = true;  // indices are then the shared quad pattern
@@ -81,6 +122,7 @@ class RenderPass {
   std::vector<Target> targets_;
   int drawCalls_ = 0;
   int itemCount_ = 0;
+  int keptItems_ = 0;
 };
 
 }  // namespace engine

@@ -16,6 +16,12 @@
 //
 // Vertex x, y are in the space of `transform` (world space when it is null); u, v follow the
 // renderer's rule: (0, 0) is the top-left texel of the image.
+//
+// A provider that keeps its geometry may also say when it has not changed: an item handed
+// over with the same nonzero contentVersion as the frame before promises the same vertices
+// and indices, and the pass then draws the pixels it projected last time when nothing else
+// about the item (its place, tint, neighbours in the batch) changed either. Take a fresh
+// version from NewContentVersion() for every change; 0 means "project me every frame".
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +54,13 @@ struct RenderItem {
   bool clip = false;
   Rect clipRect;
   Color tint{1, 1, 1, 1};  // multiplied into every vertex colour
+  std::uint64_t contentVersion = 0;
+
+  // Never the same twice in a process (and never 0).
+  static std::uint64_t NewContentVersion() { return ++sLastContentVersion; }
+
+ private:
+  static inline std::uint64_t sLastContentVersion = 0;
 };
 
 // A chunked scratch store whose blocks never move, so pointers into it stay valid.

@@ -98,11 +98,16 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
   return found;
 }
 
+std::uint64_t Scene::NextRegistration() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 void Scene::Register(Component* component) {
+  component->registration_ = NextRegistration();
   components_.push_back(component);
   pendingStart_.push_back(component);
-  updateList_.push_back(component);
-  lateUpdateList_.push_back(component);
+  ++registrations_;
   if (auto* provider = dynamic_cast<RenderProvider*>(component)) renderProviders_.push_back(provider);
   if (auto* collider = dynamic_cast<BoxCollider*>(component)) colliders_.push_back(collider);
   if (auto* camera = dynamic_cast<Camera*>(component)) cameras_.push_back(camera);
@@ -376,7 +381,11 @@ std::vector<GameObject*> Scene::allObjects() const {
 }
 
 void Scene::RunStartPhase() {
+  if (registrations_ == lookedAtRegistrations_ && GameObject::activations() == lookedAtActivations_) return;
   IterationScope scope(iterating_);
+  lookedAtRegistrations_ = registrations_;
+  lookedAtActivations_ = GameObject::activations();
+  startedNow_.clear();
   // By index: a Start may add components, and those are started in this same phase.
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
@@ -388,9 +397,28 @@ void Scene::RunStartPhase() {
     if (!c->isActiveAndEnabled()) continue;  // waits until it is
     c->started_ = true;
     pendingStart_[i] = nullptr;
+    startedNow_.push_back(c);
     GuardedCall("Start", c, [c] { c->Start(); });
   }
   std::erase(pendingStart_, nullptr);
+  JoinPerFrameLists(startedNow_);
+  startedNow_.clear();
+  // What a Start registered or woke was looked at in this same pass.
+  lookedAtRegistrations_ = registrations_;
+  lookedAtActivations_ = GameObject::activations();
+}
+
+void Scene::JoinPerFrameLists(const std::vector<Component*>& started) {
+  if (started.empty()) return;
+  const auto earlier = [](const Component* a, const Component* b) { return a->registration_ < b->registration_; };
+  for (std::vector<Component*>* list : {&updateList_, &lateUpdateList_}) {
+    const std::size_t before = list->size();
+    list->insert(list->end(), started.begin(), started.end());
+    // Usually the newest components start last; anything older is merged into its place.
+    if (before > 0 && earlier(started.front(), (*list)[before - 1])) {
+      std::inplace_merge(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(before), list->end(), earlier);
+    }
+  }
 }
 
 void Scene::RunUpdatePhase() { RunPerFrame(updateList_, &Component::Update, &Component::hasUpdate_, "Update"); }
@@ -445,10 +473,15 @@ void Scene::MoveSurvivorsTo(Scene& next) {
     return c && std::find(moving.begin(), moving.end(), c->gameObject()) != moving.end();
   };
   for (Component* c : order) {
+    // Registered anew: the survivors come after everything the next scene has.
+    c->registration_ = NextRegistration();
     next.components_.push_back(c);
-    if (c->hasUpdate_) next.updateList_.push_back(c);
-    if (c->hasLateUpdate_) next.lateUpdateList_.push_back(c);
-    if (!c->started_) next.pendingStart_.push_back(c);
+    if (c->started_ && c->hasUpdate_) next.updateList_.push_back(c);
+    if (c->started_ && c->hasLateUpdate_) next.lateUpdateList_.push_back(c);
+    if (!c->started_) {
+      next.pendingStart_.push_back(c);
+      ++next.registrations_;
+    }
     if (auto* p = dynamic_cast<RenderProvider*>(c)) next.renderProviders_.push_back(p);
     if (auto* b = dynamic_cast<BoxCollider*>(c)) next.colliders_.push_back(b);
     if (auto* cam = dynamic_cast<Camera*>(c)) next.cameras_.push_back(cam);

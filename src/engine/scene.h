@@ -127,15 +127,26 @@ class Scene {
   void LeaveList(std::type_index kind, Component* member);
   const std::vector<Component*>& List(std::type_index kind) const;
   void RunPerFrame(std::vector<Component*>& list, void (Component::*call)(), bool Component::*has, const char* step);
+  // Puts the components just started into the per-frame lists, in registration order.
+  void JoinPerFrameLists(const std::vector<Component*>& started);
+  static std::uint64_t NextRegistration();
 
   Engine* engine_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                 // creation order, holes while iterating
   std::vector<Component*> pendingStart_;
-  // Components with an Update / LateUpdate of their own (the rest drop out after one call).
+  // Started components with an Update / LateUpdate of their own (the rest drop out after one
+  // call), in the order they were registered: those still waiting to start (inactive
+  // templates, hidden popups) cost the frame nothing.
   std::vector<Component*> updateList_;
   std::vector<Component*> lateUpdateList_;
+  std::vector<Component*> startedNow_;
+  // What the start phase saw at its last full look: nothing new registered and nothing
+  // activated since means whatever waits still waits.
+  std::uint64_t registrations_ = 0;
+  std::uint64_t lookedAtRegistrations_ = 0;
+  std::uint64_t lookedAtActivations_ = 0;
   std::vector<RenderProvider*> renderProviders_;
   std::vector<BoxCollider*> colliders_;
   std::vector<Camera*> cameras_;

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/texture_packer.h"
 
 namespace engine {
 
@@ -127,14 +128,44 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 
 void Texture2D::Apply() {
   // Without pixels there is nothing new to publish; the renderer's copy stands.
-  if (!pixelsDropped_) dirty_ = true;
+  if (pixelsDropped_) return;
+  dirty_ = true;
+  if (!page_) return;
+  if (page_->pixelsDropped()) {
+    // The page can no longer be written: from now on this picture is drawn on its own.
+    LeavePage();
+    return;
+  }
+  TexturePacker::CopyWithBorder(image_, page_->image_, pagePlace_.x, pagePlace_.y, pageBorder_);
+  page_->Apply();
 }
 
 void Texture2D::MarkNoLongerReadable() {
   if (renderTarget_) return;
   readable_ = false;
-  // Already uploaded and nothing waiting to be published: the copy the renderer has is all.
-  if (handle_ && !dirty_) DropPixels();
+  // Already uploaded (or packed) and nothing waiting to be published: the copy the renderer
+  // (or the page) has is all.
+  if (page_ || (handle_ && !dirty_)) DropPixels();
+}
+
+void Texture2D::PlaceInPage(std::shared_ptr<Texture2D> page, IntRect place, int border) {
+  if (!page || page.get() == this || renderTarget_) return;
+  const float pageWidth = static_cast<float>(page->width());
+  const float pageHeight = static_cast<float>(page->height());
+  page_ = std::move(page);
+  pagePlace_ = place;
+  pageBorder_ = border;
+  // Rows count from the page's top; uvs from its bottom.
+  pageRect_ = Rect(static_cast<float>(place.x) / pageWidth,
+                   (pageHeight - static_cast<float>(place.y + place.height)) / pageHeight,
+                   static_cast<float>(place.width) / pageWidth, static_cast<float>(place.height) / pageHeight);
+  ++sPagePlacements;
+  if (!readable_) DropPixels();
+}
+
+void Texture2D::LeavePage() {
+  page_.reset();
+  ++sPagePlacements;
 }
 
 void Texture2D::DropPixels() {

@@ -7,6 +7,11 @@
 // knows nobody reads a texture's pixels calls MarkNoLongerReadable, and the CPU pixels go as
 // soon as the renderer has them. From then on reads and writes of pixels are refused (with a
 // log line), while the size and the drawing stay as they were.
+//
+// A picture may also be packed into a page shared with others (TexturePacker): the UI then
+// draws it from the page, so that neighbours on one page share a batch. It keeps its own
+// pixels (unless it is no longer readable: the page has them); Apply writes a change into the
+// page, or, once the page's pixels are gone, takes the picture out of it to be drawn alone.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +20,7 @@
 
 #include "engine/color.h"
 #include "engine/platform.h"
+#include "engine/rect.h"
 
 namespace engine {
 
@@ -69,6 +75,17 @@ class Texture2D {
     }
     return Upload(renderer);
   }
+  // The page this picture is packed into, or none.
+  const std::shared_ptr<Texture2D>& page() const { return page_; }
+  // Where in the page: uvs (0..1 from the bottom-left of the page) of the picture's corners.
+  const Rect& pageRect() const { return pageRect_; }
+  // For TexturePacker, once the page holds the pixels: `place` is the picture's top-left
+  // pixel in the page (rows from the top) and `border` the edge pixels copied around it. A
+  // picture no longer readable lets its own pixels go at once.
+  void PlaceInPage(std::shared_ptr<Texture2D> page, IntRect place, int border);
+  // Grows whenever a picture joins or leaves a page: what draws from pages looks again.
+  static std::uint64_t pagePlacements() { return sPagePlacements; }
+
   // For render targets made by the engine (blur effect): wraps an existing handle.
   static std::shared_ptr<Texture2D> WrapRenderTarget(TextureHandle handle, int width, int height);
 
@@ -80,6 +97,7 @@ class Texture2D {
   void ReleaseHandle();
   TextureHandle Upload(Renderer& renderer);
   void DropPixels();
+  void LeavePage();
   // One log line per texture for refused pixel access; false when access is refused.
   bool CheckPixelAccess(const char* what) const;
 
@@ -93,6 +111,11 @@ class Texture2D {
   Renderer* uploadedTo_ = nullptr;
   std::uint64_t uploadedForEngine_ = 0;  // a renderer at the same address in a later engine is another one
   PixelImage image_;
+  std::shared_ptr<Texture2D> page_;
+  Rect pageRect_;
+  IntRect pagePlace_;
+  int pageBorder_ = 0;
+  static inline std::uint64_t sPagePlacements = 0;
 
  public:
   std::string name;

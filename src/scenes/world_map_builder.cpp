@@ -22,6 +22,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/texture2d.h"
+#include "engine/texture_packer.h"
 #include "engine/transform.h"
 #include "scenes/scene_makers.h"
 #include "scenes/scene_values.h"
@@ -227,6 +228,10 @@ std::shared_ptr<engine::Texture2D> CopyTile(const engine::PixelImage& image, int
   return engine::Texture2D::FromImage(std::move(tile));
 }
 
+// The side of the pages the map's small pictures are packed into: the largest texture the
+// game decodes (a renderer that allows less is asked).
+constexpr int kPageSide = 4096;
+
 // Pictures of the map that are only ever drawn: their pixels go once the renderer has its copy.
 // (The nations' shapes keep theirs: a tap picks a nation by the alpha under it.)
 std::shared_ptr<engine::Texture2D> DrawnOnly(std::shared_ptr<engine::Texture2D> picture) {
@@ -305,6 +310,7 @@ class WorldMapBuilder {
     BuildOcean();
     BuildContinents();
     BuildNations();
+    PackPictures();
     BuildZoneLabels();
     BuildLogo();
     BuildControls();
@@ -510,9 +516,9 @@ class WorldMapBuilder {
       auto* continent = object->AddComponent<quillmap::ContinentObject>();
       continent->continentName = entry.name;
       ui::UIWidget* area = TiledPicture(object, "Area", decoder_.Take(entry.area.texture), entry.area,
-                                        kContinentAreaDepth, kContinentLand);
+                                        kContinentAreaDepth, kContinentLand, paged_.continentAreas);
       ui::UIWidget* edge = TiledPicture(object, "Edge", decoder_.Take(entry.edge.texture), entry.edge,
-                                        kContinentEdgeDepth, kContinentLine);
+                                        kContinentEdgeDepth, kContinentLine, paged_.continentEdges);
       continent->areaWidget = area;
       continent->areaEdgeWidget = edge;
       object->SetActive(true);
@@ -520,17 +526,19 @@ class WorldMapBuilder {
   }
 
   // A widget at (0, 40) holding the picture, in tiles when it is large; the tiles take the
-  // colour, the widget carries the alpha and the place.
+  // colour, the widget carries the alpha and the place. The pictures drawn are added to
+  // `drawn`, in the order they are drawn.
   ui::UIWidget* TiledPicture(engine::GameObject* parent, const std::string& name,
                              std::shared_ptr<engine::Texture2D> picture, const Picture& place, int depth,
-                             const engine::Color& colour) {
+                             const engine::Color& colour, std::vector<std::shared_ptr<engine::Texture2D>>& drawn) {
     auto* holder = Object(parent, name, parent->layer(), {0, 40, 0})->AddComponent<ui::UIWidget>();
     holder->SetDimensions(place.width, place.height);
     if (!picture) return holder;
     const int width = picture->width();
     const int height = picture->height();
     if (width <= kMaxTileSide && height <= kMaxTileSide) {
-      Texture(holder->gameObject(), "Picture", DrawnOnly(std::move(picture)), {}, place.width, place.height, depth)->SetColor(colour);
+      drawn.push_back(DrawnOnly(std::move(picture)));
+      Texture(holder->gameObject(), "Picture", drawn.back(), {}, place.width, place.height, depth)->SetColor(colour);
       return holder;
     }
     const float scaleX = static_cast<float>(place.width) / static_cast<float>(width);
@@ -541,7 +549,8 @@ class WorldMapBuilder {
         const int tileHeight = std::min(kMaxTileSide, height - y0);
         const engine::Vector3 at{(static_cast<float>(x0) + static_cast<float>(tileWidth) / 2 - static_cast<float>(width) / 2) * scaleX,
                                  (static_cast<float>(height) / 2 - static_cast<float>(y0) - static_cast<float>(tileHeight) / 2) * scaleY, 0};
-        ui::UITexture* tile = Texture(holder->gameObject(), "Tile", DrawnOnly(CopyTile(picture->image(), x0, y0, tileWidth, tileHeight)), at,
+        drawn.push_back(DrawnOnly(CopyTile(picture->image(), x0, y0, tileWidth, tileHeight)));
+        ui::UITexture* tile = Texture(holder->gameObject(), "Tile", drawn.back(), at,
                                       static_cast<int>(std::lround(static_cast<float>(tileWidth) * scaleX)),
                                       static_cast<int>(std::lround(static_cast<float>(tileHeight) * scaleY)), depth);
         tile->SetColor(colour);
@@ -582,10 +591,34 @@ class WorldMapBuilder {
     object->AddComponent<engine::BoxCollider>()->size = {static_cast<float>(cover->width()),
                                                          static_cast<float>(cover->height()), 0};
     auto* nation = object->AddComponent<quillmap::Nation>();
+    paged_.shapes.push_back(cover);
+    if (edge) paged_.outlines.push_back(edge);
     nation->preloadedCover = std::move(cover);
     nation->preloadedEdge = std::move(edge);
     object->SetActive(true);
     ++result_.nationCount;
+  }
+
+  // Each kind of picture drawn at one depth of the map (continent areas, continent lines,
+  // nation shapes, outlines) shares pages, in the order drawn: the map then takes a draw or
+  // two per kind instead of one per picture. The shapes keep their own pixels for the pick.
+  void PackPictures() {
+    const int limit = scene_.engine().renderer().MaxTextureSide();
+    const int side = limit > 0 ? std::min(kPageSide, limit) : kPageSide;
+    const std::pair<const char*, std::vector<std::shared_ptr<engine::Texture2D>>*> kinds[] = {
+        {"Continent areas", &paged_.continentAreas},
+        {"Continent lines", &paged_.continentEdges},
+        {"Nation shapes", &paged_.shapes},
+        {"Nation outlines", &paged_.outlines},
+    };
+    // One kind at a time: the outlines' and tiles' own pixels go as soon as their pages hold
+    // them, so the pictures are never all there twice.
+    for (const auto& [name, pictures] : kinds) {
+      engine::TexturePacker packer({.pageSide = side, .name = name});
+      for (const std::shared_ptr<engine::Texture2D>& picture : *pictures) packer.Add(picture);
+      pictures->clear();
+      for (const std::shared_ptr<engine::Texture2D>& page : packer.Finish()) DrawnOnly(page);
+    }
   }
 
   void Skip(const std::string& name, const char* why) {
@@ -869,6 +902,9 @@ class WorldMapBuilder {
   quillmap::NationInfoUI* info_ = nullptr;
   engine::GameObject* effectPanel_ = nullptr;
   std::vector<ui::UISprite*> icons_;
+  struct PagedPictures {
+    std::vector<std::shared_ptr<engine::Texture2D>> continentAreas, continentEdges, shapes, outlines;
+  } paged_;
 };
 
 }  // namespace

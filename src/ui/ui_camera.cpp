@@ -212,7 +212,11 @@ void UICamera::ProcessMouse(engine::Scene& scene, UICamera& settings) {
   engine::Input& input = scene.engine().input();
   Pointer& mouse = pointers<Pointer>()[kMouseId];
   engine::Vector3 at = input.mousePosition();
-  HitResult hit = RaycastAllCameras(scene, at, false);
+  // No mouse was ever seen (a touch screen, or nobody moved it yet) and no button news: there
+  // is no pointer over anything to hover or press, so no ray either.
+  const bool buttonNews = mouse.isPressed || input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0);
+  const bool looks = input.mousePresent() || buttonNews;
+  HitResult hit = looks ? RaycastAllCameras(scene, at, false) : HitResult{};
   currentTouchID = kMouseId;
   lastEventPosition = {at.x, at.y};
   current = hit.camera;

@@ -223,13 +223,21 @@ void UIPanel::UpdateWidgets() {
     mSortNeeded = false;
     mRebuild = true;
   }
+  if (mPagePlacements != engine::Texture2D::pagePlacements()) {
+    // Pictures joined or left pages since: widgets drawing them are filled again.
+    mPagePlacements = engine::Texture2D::pagePlacements();
+    for (UIWidget* widget : mWidgets) {
+      if (widget->FillTextureIsStale()) widget->MarkAsChanged();
+    }
+  }
   const engine::Matrix4x4& matrix = transform()->localToWorldMatrix();
   bool moved = !mHasMatrix || std::memcmp(matrix.m, mLastMatrix.m, sizeof(matrix.m)) != 0;
   if (moved) {
     mLastMatrix = matrix;
     mHasMatrix = true;
+    mWorldToPanel = matrix.Inverse();
   }
-  engine::Matrix4x4 worldToPanel = matrix.Inverse();
+  const engine::Matrix4x4& worldToPanel = mWorldToPanel;
   std::optional<engine::Rect> clip = LocalClipRect();
   if (clip != mLastClip) {
     mLastClip = clip;
@@ -394,12 +402,14 @@ void UIPanel::Patch(UIWidget& widget) {
   }
   UIDrawCall& call = mDrawCalls[static_cast<size_t>(widget.mBatchIndex)];
   WriteVertices(widget, call.verts.data() + widget.mBatchOffset);
+  call.version = engine::RenderItem::NewContentVersion();
 }
 
 void UIPanel::PatchPositions(UIWidget& widget) {
   // Moved only: uvs and colours in the batch are still right.
-  engine::GeometryVertex* out =
-      mDrawCalls[static_cast<size_t>(widget.mBatchIndex)].verts.data() + widget.mBatchOffset;
+  UIDrawCall& call = mDrawCalls[static_cast<size_t>(widget.mBatchIndex)];
+  call.version = engine::RenderItem::NewContentVersion();
+  engine::GeometryVertex* out = call.verts.data() + widget.mBatchOffset;
   const engine::Vector2* linear = widget.mLinearVerts.data();
   const engine::Vector3& to = widget.mTranslation;
   const size_t count = widget.mLinearVerts.size();
@@ -499,6 +509,7 @@ void UIPanel::RebuildDrawCalls() {
   for (size_t i = 0; i < mDrawCalls.size(); ++i) {
     size_t end = i + 1 < mDrawCalls.size() ? mDrawCalls[i + 1].vertexStart : mVertices.size();
     mDrawCalls[i].verts = {mVertices.data() + mDrawCalls[i].vertexStart, end - mDrawCalls[i].vertexStart};
+    mDrawCalls[i].version = engine::RenderItem::NewContentVersion();
   }
 }
 
@@ -527,6 +538,7 @@ void UIPanel::CollectRenderItems(engine::RenderList& renderList) {
     item.texture = call.texture.get();
     item.vertices = call.verts.data();
     item.vertexCount = static_cast<int>(call.verts.size());
+    item.contentVersion = call.version;
     renderList.Add(item);
   }
 }

@@ -43,6 +43,8 @@ struct UIDrawCall {
   int depthStart = 0;
   int depthEnd = 0;
   int widgetCount = 0;
+  // Renewed whenever a vertex of the batch is written (engine::RenderItem::contentVersion).
+  std::uint64_t version = 0;
 };
 
 class UIPanel : public engine::RenderProvider {
@@ -182,6 +184,7 @@ class UIPanel : public engine::RenderProvider {
   bool mRebuild = true;
   std::int64_t mUpdatedFrame = -1;
   engine::Matrix4x4 mLastMatrix;
+  engine::Matrix4x4 mWorldToPanel;  // the inverse of mLastMatrix
   bool mHasMatrix = false;
   std::optional<engine::Rect> mLastClip;
   int mLastChangedCount = 0;
@@ -191,6 +194,7 @@ class UIPanel : public engine::RenderProvider {
   // Grows whenever a panel is made or goes.
   static inline std::uint64_t sPanelChanges = 1;
   int mNextRegistration = 0;
+  std::uint64_t mPagePlacements = 0;  // engine::Texture2D::pagePlacements() at the last look
 };
 
 }  // namespace ui

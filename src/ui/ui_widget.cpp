@@ -351,6 +351,39 @@ void UIWidget::AttachToPanel(UIPanel* panel) {
   }
 }
 
+namespace {
+
+// The page a picture is drawn from, or none when it is drawn on its own.
+const std::shared_ptr<engine::Texture2D>* DrawingPage(const engine::Texture2D& picture) {
+  const std::shared_ptr<engine::Texture2D>& page = picture.page();
+  return page && page->filterMode == picture.filterMode ? &page : nullptr;
+}
+
+}  // namespace
+
+void UIWidget::ChooseFillTexture() {
+  mFillTexture = mLocal.verts.empty() ? nullptr : mainTexture();
+  if (!mFillTexture) return;
+  const std::shared_ptr<engine::Texture2D>* page = DrawingPage(*mFillTexture);
+  if (page == nullptr) return;
+  // The picture's own 0..1 is its rectangle in the page; beyond its edges a texture of its
+  // own would clamp, so the page's uvs stop at the rectangle too.
+  const engine::Rect& place = mFillTexture->pageRect();
+  for (engine::Vector2& uv : mLocal.uvs) {
+    uv.x = place.x + std::clamp(uv.x, 0.0f, 1.0f) * place.width;
+    uv.y = place.y + std::clamp(uv.y, 0.0f, 1.0f) * place.height;
+  }
+  mFillTexture = *page;
+}
+
+bool UIWidget::FillTextureIsStale() const {
+  if (mLocal.verts.empty()) return false;
+  const std::shared_ptr<engine::Texture2D> picture = mainTexture();
+  if (!picture) return false;
+  const std::shared_ptr<engine::Texture2D>* page = DrawingPage(*picture);
+  return mFillTexture != (page != nullptr ? *page : picture);
+}
+
 UIWidget::GeometryChange UIWidget::UpdateGeometry(const engine::Matrix4x4& worldToPanel,
                                                   bool panelMoved, std::int64_t frame) {
   float finalAlpha = FinalAlphaForFrame(frame);
@@ -360,7 +393,7 @@ UIWidget::GeometryChange UIWidget::UpdateGeometry(const engine::Matrix4x4& world
     mChanged = false;
     mLocal.Clear();
     if (finalAlpha > 0.001f) OnFill(mLocal);
-    mFillTexture = mLocal.verts.empty() ? nullptr : mainTexture();
+    ChooseFillTexture();
   }
   // Transforms flag every change of their own or above; the UI is the one that watches the
   // flag on widget objects, so it clears it once the change is drawn.

@@ -144,6 +144,11 @@ class UIWidget : public engine::Component, private engine::TransformChangeListen
     return true;
   }
   void AttachToPanel(UIPanel* panel);
+  // The texture the filled geometry is drawn from: a picture packed into a page is drawn
+  // from the page (its uvs moved there), so that its neighbours on the page share the batch.
+  void ChooseFillTexture();
+  // The fill was made for a page the picture is no longer in, or before it was packed.
+  bool FillTextureIsStale() const;
   // The objects from this one's parent up to the nearest widget or panel are remembered and
   // checked by pointer every frame, so a change of parent anywhere between is noticed
   // without searching components.

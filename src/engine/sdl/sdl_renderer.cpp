@@ -34,8 +34,11 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::Attach(SDL_Renderer* renderer) {
   renderer_ = renderer;
   SDL_RendererInfo info{};
-  software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
-              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool known = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
+  software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // SDL names 0 for a renderer without a limit (its software one).
+  maxTextureSide_ = known ? std::min(info.max_texture_width, info.max_texture_height) : 0;
+  if (maxTextureSide_ <= 0) maxTextureSide_ = known ? std::max(info.max_texture_width, info.max_texture_height) : 0;
 }
 
 SDL_Renderer* SdlRenderer::Detach() {

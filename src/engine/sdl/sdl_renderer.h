@@ -41,6 +41,7 @@ class SdlRenderer final : public Renderer {
   PixelImage ReadPixels() override;
   void Present() override;
   IntSize OutputSize() const override;
+  int MaxTextureSide() const override { return maxTextureSide_; }
 
  private:
   struct Texture {
@@ -68,6 +69,7 @@ class SdlRenderer final : public Renderer {
   std::vector<int> checkedIndices_;
   // SDL's software rasteriser needs big triangles cut (see SdlTriangleSplitter).
   bool software_ = false;
+  int maxTextureSide_ = 0;
   SdlTriangleSplitter splitter_;
 };
 
