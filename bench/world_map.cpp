@@ -1,10 +1,14 @@
 // The world map with the real world data, on the null platform with the real image codec and
 // font rasterizer:
 //
-// - BM_WorldMapFrame: one frame of the map at the widest zoom, every nation, outline,
+// - BM_WorldMapFrame: one frame of the map at rest at the widest zoom, every nation, outline,
 //   continent, zone label and control on screen, through the whole engine and the UI toolkit.
 //   Floor: the same number of textured quads, in the same draw calls on the same textures,
-//   written straight into vertex arrays and handed to the renderer.
+//   written straight into vertex arrays and handed to the renderer. (The render pass keeps
+//   what it projected: at rest only the drifting water is projected again.)
+// - BM_WorldMapScrollFrame: the same frame while the map is dragged a unit each frame (the
+//   scroll view moves its panel and clip), so every batch is rebuilt and projected again.
+//   Against the same floor; no target of its own, it shows what a moving frame costs.
 // - BM_WorldMapStart: from an empty engine to the first rendered frame of the game scene (the
 //   world map built from the layout and the tables, every nation started). Floor: reading and
 //   decoding, one after the other, every picture that start decodes, with the codec alone.
@@ -37,6 +41,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/null_platform.h"
+#include "engine/render_pass.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/sdl/sdl_font_rasterizer.h"
@@ -47,6 +52,7 @@
 #include "support/ratio_reporter.h"
 #include "ui/localization.h"
 #include "ui/ui_font.h"
+#include "ui/ui_scroll_view.h"
 #include "worldmap/world_map_manager.h"
 
 namespace {
@@ -222,6 +228,7 @@ class WidestMap {
   engine::Engine& engine() { return world_.engine(); }
   engine::NullRenderer& renderer() { return world_.renderer(); }
   int nationCount() const { return map_ != nullptr ? static_cast<int>(map_->nationList.size()) : 0; }
+  ui::UIScrollView* scrollView() const { return map_ != nullptr ? map_->scrollView.get() : nullptr; }
   float cameraSize() const { return map_ != nullptr && map_->mainCamera ? map_->mainCamera->orthographicSize : 0; }
 
  private:
@@ -263,9 +270,31 @@ void BM_WorldMapFrame(benchmark::State& state) {
   state.counters["nations"] = map.nationCount();
   state.counters["quads"] = QuadCount(recorded);
   state.counters["draw_calls"] = static_cast<double>(recorded.size());
+  state.counters["kept_items"] = map.engine().renderPass().lastKeptItemCount();
+  state.counters["items"] = map.engine().renderPass().lastItemCount();
   state.counters["camera_size"] = map.cameraSize();
   state.counters["rss_mb"] = StatusMb("VmRSS");
 }
+
+void BM_WorldMapScrollFrame(benchmark::State& state) {
+  WidestMap map;
+  ui::UIScrollView* scroll = map.scrollView();
+  if (!map.ready() || scroll == nullptr) {
+    state.SkipWithError("the world map did not finish its intro");
+    return;
+  }
+  float step = 1;
+  for (auto _ : state) {
+    // Back and forth, so that the map stays where it was on average.
+    scroll->MoveRelative({step, 0, 0});
+    step = -step;
+    map.engine().RunFrame();
+  }
+  state.counters["kept_items"] = map.engine().renderPass().lastKeptItemCount();
+  state.counters["items"] = map.engine().renderPass().lastItemCount();
+}
+
+
 
 void BM_WorldMapFrameFloor(benchmark::State& state) {
   if (RecordedFrame().empty()) {
@@ -317,6 +346,8 @@ void BM_WorldMapFrameFloor(benchmark::State& state) {
   state.counters["quads"] = QuadCount(recorded);
 }
 
+// The scrolled frame draws the same quads: its floor is the resting frame's.
+void BM_WorldMapScrollFrameFloor(benchmark::State& state) { BM_WorldMapFrameFloor(state); }
 
 // ---- Start to the first frame ----
 
@@ -437,5 +468,7 @@ QUILLMAP_TARGET(BM_WorldMapStart, 1.5);
 BENCHMARK(BM_WorldMapFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorldMapFrameFloor)->Unit(benchmark::kMicrosecond);
 QUILLMAP_TARGET(BM_WorldMapFrame, 2.0);
+BENCHMARK(BM_WorldMapScrollFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldMapScrollFrameFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -403,9 +403,9 @@ void Scene::RunStartPhase() {
   std::erase(pendingStart_, nullptr);
   JoinPerFrameLists(startedNow_);
   startedNow_.clear();
-  // What a Start registered or woke was looked at in this same pass.
+  // What a Start registered was appended and looked at in this same pass. What a Start woke
+  // may sit before it in the list, already passed over: the next frame looks again.
   lookedAtRegistrations_ = registrations_;
-  lookedAtActivations_ = GameObject::activations();
 }
 
 void Scene::JoinPerFrameLists(const std::vector<Component*>& started) {
@@ -473,7 +473,8 @@ void Scene::MoveSurvivorsTo(Scene& next) {
     return c && std::find(moving.begin(), moving.end(), c->gameObject()) != moving.end();
   };
   for (Component* c : order) {
-    // Registered anew: the survivors come after everything the next scene has.
+    // Registered anew in the next scene, in the order they had (the next scene is built
+    // after they arrive, so they keep coming first).
     c->registration_ = NextRegistration();
     next.components_.push_back(c);
     if (c->started_ && c->hasUpdate_) next.updateList_.push_back(c);

@@ -18,6 +18,7 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render_pass.h"
 #include "engine/scene.h"
 #include "engine/sdl/sdl_image_codec.h"
 #include "engine/transform.h"
@@ -127,6 +128,35 @@ TEST(WorldMapSceneTest, EveryNationOfTheTableIsOnTheMapWithItsBoxShapeAndOutline
   EXPECT_EQ(s.map->nationList.size(), table.size()) << "the controller collected them through the zone groups";
   EXPECT_EQ(s.map->continentList.size(), 6u);
   EXPECT_EQ(s.h.scene().FindObjectsOfType<quillmap::ZoneObject>().size(), 22u);
+}
+
+TEST(WorldMapSceneTest, TheWholeMapIsDrawnInAHandfulOfBatches) {
+  WorldMapScene s(1280, 800);
+  s.FinishIntro();
+  s.map->mainCamera->orthographicSize = s.map->maxZoomOutSize;
+  s.h.Step(3);
+  // Shapes and outlines each share a page: a draw per kind of picture, not one per nation.
+  const auto& calls = s.map->scrollviewPanel->drawCalls();
+  EXPECT_LE(calls.size(), 10u);
+  std::set<const engine::Texture2D*> shapePages, outlinePages;
+  for (quillmap::Nation* nation : s.Nations()) {
+    SCOPED_TRACE(nation->NationName());
+    const std::shared_ptr<engine::Texture2D> shape = nation->NationTexture()->mainTexture();
+    ASSERT_NE(shape->page(), nullptr);
+    shapePages.insert(shape->page().get());
+    EXPECT_TRUE(shape->isReadable()) << "a tap picks a nation by the shape's own pixels";
+    EXPECT_FALSE(shape->pixelsDropped());
+    const std::shared_ptr<engine::Texture2D> outline = nation->coverTexture->mainTexture();
+    ASSERT_NE(outline->page(), nullptr);
+    outlinePages.insert(outline->page().get());
+    EXPECT_TRUE(outline->pixelsDropped()) << "only drawn: its page holds its pixels";
+  }
+  EXPECT_EQ(shapePages.size(), 1u);
+  EXPECT_EQ(outlinePages.size(), 1u);
+  // A frame at rest draws most of what it kept from the frame before.
+  s.h.Step();
+  const engine::RenderPass& pass = s.h.engine().renderPass();
+  EXPECT_GT(pass.lastKeptItemCount(), pass.lastItemCount() / 2);
 }
 
 TEST(WorldMapSceneTest, TheControllerHasEveryFieldOfTheScene) {

@@ -1,16 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/null_platform.h"
+#include "engine/render_pass.h"
+#include "engine/texture_packer.h"
+#include "ui/ui_texture.h"
 #include "ui_test_scene.h"
 
 namespace {
 
 std::vector<const engine::RecordedDrawCall*> Draws(uitest::UiScene& ui) {
   return ui.harness.windowDrawCalls();
+}
+
+// A picture of distinct texels: texel (x, y from the top) is (seed + x, seed + y, seed, 255).
+std::shared_ptr<engine::Texture2D> Picture(int width, int height, std::uint8_t seed) {
+  engine::PixelImage image;
+  image.width = width;
+  image.height = height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(seed + x), static_cast<std::uint8_t>(seed + y), seed, 255});
+    }
+  }
+  return engine::Texture2D::FromImage(std::move(image));
+}
+
+ui::UITexture* TextureWidget(uitest::UiScene& ui, std::shared_ptr<engine::Texture2D> picture, int depth,
+                             engine::Vector3 at) {
+  auto* widget = ui.Child(ui.panel->gameObject(), "Picture", at)->AddComponent<ui::UITexture>();
+  widget->SetMainTexture(std::move(picture));
+  widget->SetDimensions(20, 10);
+  widget->SetDepth(depth);
+  return widget;
 }
 
 TEST(PanelTest, DrawsByDepthAndBatchesNeighboursThatShareATexture) {
@@ -393,6 +420,165 @@ TEST(PanelTest, MovedWidgetsLandWhereTheirTransformsSayWhateverElseChanges) {
     EXPECT_EQ(at, drawn.size());
     if (HasFailure()) return;
   }
+}
+
+TEST(PanelTest, PicturesSharingAPageShareABatchAndDrawTheirOwnTexels) {
+  uitest::UiScene ui;
+  std::vector<std::shared_ptr<engine::Texture2D>> pictures = {Picture(8, 4, 10), Picture(6, 6, 100), Picture(5, 3, 200)};
+  std::vector<ui::UITexture*> widgets;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    widgets.push_back(TextureWidget(ui, pictures[i], 1, {static_cast<float>(i) * 40 - 40, 0, 0}));
+  }
+  // Drawn once on their own: a batch each.
+  ui.harness.Step();
+  ASSERT_EQ(Draws(ui).size(), 3u);
+
+  engine::TexturePacker packer({.pageSide = 64, .border = 1, .name = "Test page"});
+  for (const auto& picture : pictures) ASSERT_TRUE(packer.Add(picture));
+  std::vector<std::shared_ptr<engine::Texture2D>> pages = packer.Finish();
+  ASSERT_EQ(pages.size(), 1u);
+  widgets[1]->SetUVRect({0.5f, 0, 0.5f, 1});  // the right half only
+  ui.harness.Step();
+  const auto& calls = ui.panel->drawCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].texture, pages[0]);
+  EXPECT_EQ(calls[0].widgetCount, 3);
+  ASSERT_EQ(Draws(ui).size(), 1u);
+  // Each corner's uv lands on the picture's own corner texels in the page (renderer uvs count
+  // rows from the top); the half-drawn one starts at its middle column.
+  const engine::PixelImage* page = ui.harness.renderer().TextureImage(Draws(ui)[0]->texture);
+  ASSERT_NE(page, nullptr);
+  auto texelAt = [&](float u, float v, float towardsU, float towardsV) {
+    // Half a texel inwards, as a sampler at the corner would read.
+    const int x = static_cast<int>(std::floor(u * static_cast<float>(page->width) + towardsU * 0.5f));
+    const int y = static_cast<int>(std::floor(v * static_cast<float>(page->height) + towardsV * 0.5f));
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(page->width) + static_cast<size_t>(x)) * 4;
+    return std::array<int, 3>{page->rgba[at], page->rgba[at + 1], page->rgba[at + 2]};
+  };
+  const std::vector<engine::GeometryVertex>& drawn = Draws(ui)[0]->vertices;
+  ASSERT_EQ(drawn.size(), 12u);
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE("picture " + std::to_string(i));
+    const int seed = std::array<int, 3>{10, 100, 200}[i];
+    const int width = pictures[i]->width(), height = pictures[i]->height();
+    const int firstColumn = i == 1 ? width / 2 : 0;
+    // Quads run bottom-left, top-left, top-right, bottom-right.
+    const engine::GeometryVertex& bottomLeft = drawn[i * 4];
+    const engine::GeometryVertex& topRight = drawn[i * 4 + 2];
+    EXPECT_EQ(texelAt(bottomLeft.u, bottomLeft.v, 1, -1), (std::array<int, 3>{seed + firstColumn, seed + height - 1, seed}));
+    EXPECT_EQ(texelAt(topRight.u, topRight.v, -1, 1), (std::array<int, 3>{seed + width - 1, seed, seed}));
+  }
+  // The widgets still name their own pictures.
+  EXPECT_EQ(widgets[2]->mainTexture(), pictures[2]);
+}
+
+TEST(PanelTest, APictureThatLeavesItsPageIsDrawnOnItsOwnAgain) {
+  uitest::UiScene ui;
+  auto first = Picture(4, 4, 1);
+  auto second = Picture(4, 4, 50);
+  TextureWidget(ui, first, 1, {-30, 0, 0});
+  TextureWidget(ui, second, 1, {30, 0, 0});
+  engine::TexturePacker packer({.pageSide = 32, .name = "Test page"});
+  packer.Add(first);
+  packer.Add(second);
+  std::vector<std::shared_ptr<engine::Texture2D>> pages = packer.Finish();
+  pages[0]->MarkNoLongerReadable();
+  ui.harness.Step();
+  ASSERT_EQ(Draws(ui).size(), 1u);
+  ASSERT_TRUE(pages[0]->pixelsDropped());
+
+  // The page cannot take the change any more: the picture goes its own way and is drawn so.
+  second->SetPixel(0, 0, engine::Color::white);
+  second->Apply();
+  ASSERT_EQ(second->page(), nullptr);
+  ui.harness.Step();
+  const auto& calls = ui.panel->drawCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].texture, pages[0]);
+  EXPECT_EQ(calls[1].texture, second);
+  const auto draws = Draws(ui);
+  ASSERT_EQ(draws.size(), 2u);
+  // Its own texture, whole: uvs 0..1 again.
+  EXPECT_FLOAT_EQ(draws[1]->vertices[0].u, 0);
+  EXPECT_FLOAT_EQ(draws[1]->vertices[2].u, 1);
+  const engine::PixelImage* own = ui.harness.renderer().TextureImage(draws[1]->texture);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->width, 4);
+}
+
+// Whatever changes, a frame drawn from the batches the render pass kept equals the same frame
+// projected afresh: a kept batch that missed a change would show here.
+TEST(PanelTest, KeptBatchesDrawWhatAFreshProjectionDraws) {
+  uitest::UiScene ui;
+  engine::NullRenderer freshRenderer;
+  freshRenderer.SetOutputSize(1280, 800);
+  engine::RenderPass fresh(freshRenderer);
+  fresh.keepProjectedItems = false;
+  auto otherAtlas = uitest::FixtureAtlas();
+  std::vector<ui::UISprite*> sprites;
+  for (int i = 0; i < 10; ++i) {
+    sprites.push_back(ui.Sprite(nullptr, i % 3 == 0 ? "box" : "dot", 10 + i, 12, i % 4, {i * 20.0f - 100, 0, 0}));
+  }
+  auto* second = ui.Child(ui.root, "Second")->AddComponent<ui::UIPanel>();
+  second->SetDepth(2);
+  for (int i = 0; i < 4; ++i) {
+    ui.Sprite(second->gameObject(), "dot", 16, 16, i, {0, i * 30.0f - 45, 0});
+  }
+  std::vector<std::shared_ptr<engine::Texture2D>> pictures = {Picture(8, 8, 0), Picture(6, 9, 90)};
+  engine::TexturePacker packer({.pageSide = 64, .name = "Test page"});
+  for (const auto& picture : pictures) packer.Add(picture);
+  packer.Finish();
+  std::vector<ui::UITexture*> textures = {TextureWidget(ui, pictures[0], 5, {-50, 60, 0}),
+                                          TextureWidget(ui, pictures[1], 5, {50, 60, 0})};
+
+  std::mt19937 random(11);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  int keptFrames = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    // Every third frame changes nothing, so kept batches are drawn often.
+    const int changes = frame % 3 == 0 ? 0 : pick(3) + 1;
+    for (int change = 0; change < changes; ++change) {
+      ui::UISprite* sprite = sprites[static_cast<size_t>(pick(static_cast<int>(sprites.size())))];
+      switch (pick(11)) {
+        case 0: sprite->transform()->SetLocalPosition({static_cast<float>(pick(400) - 200), static_cast<float>(pick(300) - 150), 0}); break;
+        case 1: sprite->SetAlpha(pick(2) == 0 ? 1.0f : 0.4f); break;
+        case 2: sprite->SetSpriteName(pick(2) == 0 ? "box" : "dot"); break;
+        case 3: sprite->SetAtlas(pick(2) == 0 ? ui.atlas : otherAtlas); break;
+        case 4: sprite->SetDepth(pick(6)); break;
+        case 5: sprite->gameObject()->SetActive(!sprite->gameObject()->activeSelf()); break;
+        case 6: ui.panel->SetAlpha(pick(2) == 0 ? 1.0f : 0.6f); break;
+        case 7: second->transform()->SetLocalPosition({static_cast<float>(pick(100)), 0, 0}); break;
+        case 8: ui.cameraObject->transform()->SetLocalPosition({static_cast<float>(pick(40) - 20), 0, 0}); break;
+        case 9:
+          ui.panel->SetClipping(pick(2) == 0 ? ui::UIPanel::Clipping::SoftClip : ui::UIPanel::Clipping::None);
+          ui.panel->SetBaseClipRegion({0, 0, static_cast<float>(200 + pick(200)), 300});
+          break;
+        default: textures[static_cast<size_t>(pick(2))]->SetColor(pick(2) == 0 ? engine::Color::white : engine::Color{1, 0.5f, 0.5f, 1}); break;
+      }
+    }
+    ui.harness.Step();
+    fresh.Render(ui.scene());
+    if (ui.harness.engine().renderPass().lastKeptItemCount() > 0) ++keptFrames;
+    const auto kept = ui.harness.windowDrawCalls();
+    const auto projected = freshRenderer.windowDrawCalls();
+    ASSERT_EQ(kept.size(), projected.size());
+    for (size_t c = 0; c < kept.size(); ++c) {
+      SCOPED_TRACE("draw " + std::to_string(c));
+      ASSERT_EQ(kept[c]->vertices.size(), projected[c]->vertices.size());
+      for (size_t v = 0; v < kept[c]->vertices.size(); ++v) {
+        const engine::GeometryVertex& a = kept[c]->vertices[v];
+        const engine::GeometryVertex& b = projected[c]->vertices[v];
+        ASSERT_TRUE(a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a)
+            << "vertex " << v << " kept (" << a.x << ", " << a.y << ") fresh (" << b.x << ", " << b.y << ")";
+      }
+      EXPECT_EQ(kept[c]->indices, projected[c]->indices);
+      EXPECT_EQ(kept[c]->clip.has_value(), projected[c]->clip.has_value());
+    }
+    freshRenderer.BeginFrame();
+  }
+  // The comparison means something only if kept batches were drawn.
+  EXPECT_GT(keptFrames, 100);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine::sdl {
@@ -18,6 +19,18 @@ SDL_ScaleMode ToScaleMode(TextureFilter filter) {
 
 SDL_BlendMode ToSdlBlend(BlendMode mode) {
   return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// SDL's software renderer truncates texel coordinates, so a uv a hair short of a texel's edge
+// reads the texel before it: a whole row or column off. Pictures in a page get such uvs, as
+// a page is trimmed to what it holds and k / side is rarely exact in float. They are moved
+// just past the edge.
+float PastTexelEdge(float uv, int side) {
+  if (side <= 0) return uv;
+  const float texels = uv * static_cast<float>(side);
+  const float edge = std::round(texels);
+  if (texels >= edge || edge - texels > 1e-3f) return uv;
+  return (edge + 1.0f / 512.0f) / static_cast<float>(side);
 }
 
 bool SameSize(const PixelImage& image) {
@@ -190,6 +203,9 @@ void SdlRenderer::DrawGeometry(TextureHandle texture, const GeometryVertex* vert
     out.position = SDL_FPoint{in.x, height - in.y};
     out.color = SDL_Color{ToByte(in.r), ToByte(in.g), ToByte(in.b), ToByte(in.a)};
     out.tex_coord = SDL_FPoint{in.u, in.v};
+    if (software_ && entry != nullptr) {
+      out.tex_coord = SDL_FPoint{PastTexelEdge(in.u, entry->width), PastTexelEdge(in.v, entry->height)};
+    }
   }
   if (software_) SplitBigTriangles(entry);
   if (checked.empty()) return;
