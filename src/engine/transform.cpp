@@ -27,12 +27,17 @@ Matrix4x4 ScaledAndMoved(const Matrix4x4& parent, const Vector3& s, const Vector
 }  // namespace
 
 void Transform::MarkChanged() {
+  ++sCascades;
+  MarkChangedDown();
+}
+
+void Transform::MarkChangedDown() {
   worldDirty_ = true;
   hasChanged = true;
   if (listener_ != nullptr) listener_->OnTransformChanged(*this);
   for (TransformChangeListener* listener : moreListeners_) listener->OnTransformChanged(*this);
   if (!hasChildren_) return;
-  for (GameObject* child : gameObject()->children()) child->transform()->MarkChanged();
+  for (GameObject* child : gameObject()->children()) child->transform()->MarkChangedDown();
 }
 
 void Transform::AddChangeListener(TransformChangeListener* listener) {

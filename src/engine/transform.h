@@ -89,10 +89,16 @@ class Transform : public Component {
   // Listeners are not owned; one must be removed before it goes away.
   void AddChangeListener(TransformChangeListener* listener);
   void RemoveChangeListener(TransformChangeListener* listener);
+  // A change of one transform reaches its listeners and then, parents before children, those
+  // of everything below it: one cascade. This numbers the cascade being told, so a listener
+  // can tell whether a transform above it was reached by the same change.
+  static std::uint64_t cascade() { return sCascades; }
 
  private:
   friend class GameObject;
   void MarkChanged();
+  void MarkChangedDown();
+  static inline std::uint64_t sCascades = 0;
 
   // What a move reads and writes (with hasChanged above) comes first, in one cache line.
   Vector3 localPosition_{0, 0, 0};

@@ -22,6 +22,8 @@ UIPanel::UIPanel() = default;
 
 UIPanel::~UIPanel() {
   ++sPanelChanges;
+  // Components go before their object's Transform, so it is still there to let go of us.
+  if (mListening && gameObject() != nullptr) transform()->RemoveChangeListener(this);
   for (UIWidget* widget : mWidgets) {
     widget->mPanel = nullptr;
     widget->mQueued = false;
@@ -68,16 +70,17 @@ void UIPanel::SetClipping(Clipping clipping) {
   mRebuild = true;
 }
 
+// A clip that moved or changed size is seen by the next update (which compares the clip it
+// works out with the last one), and the batches are built again only when what is in sight
+// changed.
 void UIPanel::SetBaseClipRegion(const UIClipRegion& region) {
   if (mClipRegion == region) return;
   mClipRegion = region;
-  mRebuild = true;
 }
 
 void UIPanel::SetClipOffset(const engine::Vector2& offset) {
   if (mClipOffset == offset) return;
   mClipOffset = offset;
-  mRebuild = true;
 }
 
 bool UIPanel::hasCumulativeClipping() const {
@@ -152,8 +155,14 @@ void UIPanel::Refresh() {
   mRebuild = true;
 }
 
+void UIPanel::OnTransformChanged(engine::Transform&) { mMovedCascade = engine::Transform::cascade(); }
+
 void UIPanel::Awake() {
   ++sPanelChanges;
+  if (!mListening) {
+    transform()->AddChangeListener(this);
+    mListening = true;
+  }
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
@@ -240,13 +249,18 @@ void UIPanel::UpdateWidgets() {
   const engine::Matrix4x4& worldToPanel = mWorldToPanel;
   std::optional<engine::Rect> clip = LocalClipRect();
   if (clip != mLastClip) {
+    // A clip that only moved (a scroll) keeps the batches unless a widget comes into or goes
+    // out of sight; one switched on or off changes what every batch holds.
+    if (clip.has_value() != mLastClip.has_value()) mRebuild = true;
+    mCullCheck = true;
     mLastClip = clip;
-    mRebuild = true;
   }
   mChangedCount = mMovedSinceUpdate;
   mMovedSinceUpdate = 0;
   mStrays.clear();
-  bool full = mRebuild || moved || mRescan || mScannedEpoch != UIWidget::sHierarchyEpoch;
+  // A panel that moved takes its widgets along: they keep their place in its units (their
+  // transforms' news of the move were not passed on), so the move alone is no reason to look.
+  bool full = mRebuild || mRescan || mScannedEpoch != UIWidget::sHierarchyEpoch;
   // What was pushed before this walk is handled by it; pushes during it wait for the next.
   mWorkList.swap(mDirtyWidgets);
   mDirtyWidgets.clear();
@@ -288,6 +302,8 @@ void UIPanel::UpdateWidgets() {
   mLastChangedCount = mChangedCount;
   for (UIWidget* widget : mStrays) widget->AttachToPanel(widget->ExpectedPanel());
   if (!mStrays.empty()) mRebuild = true;
+  if (mCullCheck && !mRebuild) mRebuild = SightChanged();
+  mCullCheck = false;
   if (mRebuild) {
     RebuildDrawCalls();
     mRebuild = false;
@@ -377,6 +393,14 @@ void UIPanel::TakeChange(UIWidget& widget, UIWidget::GeometryChange change) {
   } else {
     mRebuild = true;
   }
+}
+
+bool UIPanel::SightChanged() const {
+  for (const UIWidget* widget : mWidgets) {
+    const bool shows = !widget->mLinearVerts.empty() && !IsWidgetCulled(*widget, mLastClip);
+    if (shows != (widget->mBatchIndex >= 0)) return true;
+  }
+  return false;
 }
 
 bool UIPanel::CanPatch(const UIWidget& widget) const {

@@ -47,7 +47,7 @@ struct UIDrawCall {
   std::uint64_t version = 0;
 };
 
-class UIPanel : public engine::RenderProvider {
+class UIPanel : public engine::RenderProvider, private engine::TransformChangeListener {
  public:
   enum class Clipping { None, SoftClip, ConstrainButDontClip };
 
@@ -117,6 +117,10 @@ class UIPanel : public engine::RenderProvider {
  private:
   friend class UIWidget;
 
+  // Notes the cascade that moved the panel: its widgets, reached by the same cascade after it,
+  // moved with it and keep their place in its units.
+  void OnTransformChanged(engine::Transform& changed) override;
+  bool MovedInThisCascade() const { return mMovedCascade == engine::Transform::cascade(); }
   void AddWidget(UIWidget* widget);
   void RemoveWidget(UIWidget* widget);
   void UpdateWidgets();
@@ -139,6 +143,8 @@ class UIPanel : public engine::RenderProvider {
   void RebuildDrawCalls();
   // Whether a changed widget can be rewritten where it lies in its batch.
   bool CanPatch(const UIWidget& widget) const;
+  // Whether, with the clip as it is now, a widget would come into or go out of sight.
+  bool SightChanged() const;
   void Patch(UIWidget& widget);
   // Rewrites only the positions of a widget that has been drawn and only moved.
   void PatchPositions(UIWidget& widget);
@@ -194,7 +200,11 @@ class UIPanel : public engine::RenderProvider {
   // Grows whenever a panel is made or goes.
   static inline std::uint64_t sPanelChanges = 1;
   int mNextRegistration = 0;
-  std::uint64_t mPagePlacements = 0;  // engine::Texture2D::pagePlacements() at the last look
+  std::uint64_t mPagePlacements = 0;
+  std::uint64_t mMovedCascade = 0;
+  bool mListening = false;
+  // The clip moved: whether any widget comes into or goes out of sight is seen after the walk.
+  bool mCullCheck = false;  // engine::Texture2D::pagePlacements() at the last look
 };
 
 }  // namespace ui

@@ -56,6 +56,8 @@ void UIWidget::OnTransformChanged(engine::Transform& changed) {
   // Always our own transform (a change above reaches us through it).
   mNotedPosition = changed.localPosition();
   mNotedLinearChanges = changed.linearChanges();
+  // The panel itself (or something above it) moved: in the panel's units nothing did.
+  if (mPanel != nullptr && mPanel->MovedInThisCascade()) return;
   // A plain move goes into the batch now, while this widget is in the cache anyway.
   if (mPanel != nullptr && !mQueued && mPanel->MoveNow(*this)) return;
   QueueForPanel();

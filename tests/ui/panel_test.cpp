@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -579,6 +580,68 @@ TEST(PanelTest, KeptBatchesDrawWhatAFreshProjectionDraws) {
   }
   // The comparison means something only if kept batches were drawn.
   EXPECT_GT(keptFrames, 100);
+}
+
+// A scroll moves the panel one way and its clip the other: what shows is exactly what lies in
+// the clip, in the panel's units, while the widgets keep their place in those units (a move of
+// the panel alone rewrites nothing). Widgets that move in the same frames land where they say.
+TEST(PanelTest, AScrolledPanelShowsExactlyWhatLiesInItsClip) {
+  uitest::UiScene ui;
+  ui.panel->SetClipping(ui::UIPanel::Clipping::SoftClip);
+  ui.panel->SetBaseClipRegion({0, 0, 100, 60});
+  constexpr int kCount = 24;
+  std::vector<ui::UISprite*> sprites;
+  std::vector<float> xs;
+  for (int i = 0; i < kCount; ++i) {
+    xs.push_back(static_cast<float>(i) * 25 - 300);
+    sprites.push_back(ui.Sprite(nullptr, "dot", 10, 10, 0, {xs.back(), 0, 0}));
+  }
+  ui.harness.Step();
+  std::mt19937 random(5);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  float scrolled = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const float step = static_cast<float>(pick(31) - 15);
+    scrolled += step;
+    // As the scroll view does it.
+    ui.panel->transform()->SetLocalPosition({scrolled, 0, 0});
+    ui.panel->SetClipOffset({-scrolled, 0});
+    const bool widgetMoves = pick(3) == 0;
+    if (widgetMoves) {
+      const int i = pick(kCount);
+      xs[static_cast<size_t>(i)] = static_cast<float>(pick(600) - 300);
+      sprites[static_cast<size_t>(i)]->transform()->SetLocalPosition({xs[static_cast<size_t>(i)], 0, 0});
+    }
+    ui.harness.Step();
+    if (!widgetMoves && step != 0) EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 0) << "the panel's move rewrote widgets";
+    // The clip, in the panel's units, is centred at -scrolled: a 10-wide sprite at x shows
+    // when [x - 5, x + 5] meets [-scrolled - 50, -scrolled + 50].
+    std::vector<float> expected;
+    for (float x : xs) {
+      if (x + 5 >= -scrolled - 50 && x - 5 <= -scrolled + 50) expected.push_back(x);
+    }
+    std::vector<float> drawn;
+    int widgets = 0;
+    for (const ui::UIDrawCall& call : ui.panel->drawCalls()) {
+      widgets += call.widgetCount;
+      for (size_t v = 0; v < call.verts.size(); v += 4) drawn.push_back(call.verts[v].x + 5);
+    }
+    EXPECT_EQ(widgets, static_cast<int>(expected.size()));
+    std::sort(expected.begin(), expected.end());
+    std::sort(drawn.begin(), drawn.end());
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (size_t k = 0; k < drawn.size(); ++k) EXPECT_FLOAT_EQ(drawn[k], expected[k]);
+    // And on screen: the first drawn vertex is the panel's units shifted by the scroll.
+    const auto draws = Draws(ui);
+    if (!expected.empty()) {
+      ASSERT_EQ(draws.size(), 1u);
+      float least = 1e9f;
+      for (const engine::GeometryVertex& v : draws[0]->vertices) least = std::min(least, v.x);
+      EXPECT_FLOAT_EQ(least, 640 + scrolled + expected.front() - 5);
+    }
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
