@@ -102,8 +102,6 @@ class Component : public Object {
   bool freed_ = false;          // destroyed; memory goes at the end of the destroy phase
   bool hasUpdate_ = true;
   bool hasLateUpdate_ = true;
-  // Order of registration in its scene: the per-frame lists are kept in this order.
-  std::uint64_t registration_ = 0;
   std::vector<std::pair<std::string, std::function<void(const std::any&)>>> exposed_;
   std::vector<RoutineEntry*> routines_;  // running routines owned by this component
 };

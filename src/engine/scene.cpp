@@ -98,13 +98,7 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
   return found;
 }
 
-std::uint64_t Scene::NextRegistration() {
-  static std::uint64_t last = 0;
-  return ++last;
-}
-
 void Scene::Register(Component* component) {
-  component->registration_ = NextRegistration();
   components_.push_back(component);
   pendingStart_.push_back(component);
   ++registrations_;
@@ -410,7 +404,9 @@ void Scene::RunStartPhase() {
 
 void Scene::JoinPerFrameLists(const std::vector<Component*>& started) {
   if (started.empty()) return;
-  const auto earlier = [](const Component* a, const Component* b) { return a->registration_ < b->registration_; };
+  // A component is registered as it is made, so the order of instance ids is the order of
+  // registration.
+  const auto earlier = [](const Component* a, const Component* b) { return a->instanceId() < b->instanceId(); };
   for (std::vector<Component*>* list : {&updateList_, &lateUpdateList_}) {
     const std::size_t before = list->size();
     list->insert(list->end(), started.begin(), started.end());
@@ -473,9 +469,7 @@ void Scene::MoveSurvivorsTo(Scene& next) {
     return c && std::find(moving.begin(), moving.end(), c->gameObject()) != moving.end();
   };
   for (Component* c : order) {
-    // Registered anew in the next scene, in the order they had (the next scene is built
-    // after they arrive, so they keep coming first).
-    c->registration_ = NextRegistration();
+    // In the order they had; the next scene is built after they arrive, so they come first.
     next.components_.push_back(c);
     if (c->started_ && c->hasUpdate_) next.updateList_.push_back(c);
     if (c->started_ && c->hasLateUpdate_) next.lateUpdateList_.push_back(c);

@@ -129,7 +129,6 @@ class Scene {
   void RunPerFrame(std::vector<Component*>& list, void (Component::*call)(), bool Component::*has, const char* step);
   // Puts the components just started into the per-frame lists, in registration order.
   void JoinPerFrameLists(const std::vector<Component*>& started);
-  static std::uint64_t NextRegistration();
 
   Engine* engine_;
   std::string name_;

@@ -426,13 +426,13 @@ void UIPanel::Patch(UIWidget& widget) {
   }
   UIDrawCall& call = mDrawCalls[static_cast<size_t>(widget.mBatchIndex)];
   WriteVertices(widget, call.verts.data() + widget.mBatchOffset);
-  call.version = engine::RenderItem::NewContentVersion();
+  call.version = 0;
 }
 
 void UIPanel::PatchPositions(UIWidget& widget) {
   // Moved only: uvs and colours in the batch are still right.
   UIDrawCall& call = mDrawCalls[static_cast<size_t>(widget.mBatchIndex)];
-  call.version = engine::RenderItem::NewContentVersion();
+  call.version = 0;
   engine::GeometryVertex* out = call.verts.data() + widget.mBatchOffset;
   const engine::Vector2* linear = widget.mLinearVerts.data();
   const engine::Vector3& to = widget.mTranslation;
@@ -533,7 +533,7 @@ void UIPanel::RebuildDrawCalls() {
   for (size_t i = 0; i < mDrawCalls.size(); ++i) {
     size_t end = i + 1 < mDrawCalls.size() ? mDrawCalls[i + 1].vertexStart : mVertices.size();
     mDrawCalls[i].verts = {mVertices.data() + mDrawCalls[i].vertexStart, end - mDrawCalls[i].vertexStart};
-    mDrawCalls[i].version = engine::RenderItem::NewContentVersion();
+    mDrawCalls[i].version = 0;
   }
 }
 
@@ -557,7 +557,9 @@ void UIPanel::CollectRenderItems(engine::RenderList& renderList) {
     item.clip = true;
     item.clipRect = *mLastClip;
   }
-  for (const UIDrawCall& call : mDrawCalls) {
+  for (UIDrawCall& call : mDrawCalls) {
+    // Written since the last draw: a version never handed over before.
+    if (call.version == 0) call.version = engine::RenderItem::NewContentVersion();
     item.widgetDepth = call.depthStart;
     item.texture = call.texture.get();
     item.vertices = call.verts.data();

@@ -43,7 +43,8 @@ struct UIDrawCall {
   int depthStart = 0;
   int depthEnd = 0;
   int widgetCount = 0;
-  // Renewed whenever a vertex of the batch is written (engine::RenderItem::contentVersion).
+  // What engine::RenderItem::contentVersion says of the batch: 0 once a vertex of it was
+  // written, renewed when it is next handed over.
   std::uint64_t version = 0;
 };
 

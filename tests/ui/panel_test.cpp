@@ -614,7 +614,9 @@ TEST(PanelTest, AScrolledPanelShowsExactlyWhatLiesInItsClip) {
       sprites[static_cast<size_t>(i)]->transform()->SetLocalPosition({xs[static_cast<size_t>(i)], 0, 0});
     }
     ui.harness.Step();
-    if (!widgetMoves && step != 0) EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 0) << "the panel's move rewrote widgets";
+    if (!widgetMoves && step != 0) {
+      EXPECT_EQ(ui.panel->lastChangedWidgetCount(), 0) << "the panel's move rewrote widgets";
+    }
     // The clip, in the panel's units, is centred at -scrolled: a 10-wide sprite at x shows
     // when [x - 5, x + 5] meets [-scrolled - 50, -scrolled + 50].
     std::vector<float> expected;
