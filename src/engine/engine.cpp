@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/callback_guard.h"
 #include "engine/log.h"
@@ -11,6 +14,18 @@
 namespace engine {
 namespace {
 Engine* currentEngine = nullptr;
+
+// Pictures come and go by the million pixels (decoded, packed into pages, let go once the
+// renderer has them). glibc raises its threshold for handing memory straight to the system
+// each time such a block goes, after which the next pictures land in the heap and stay there
+// once freed: a world map left some 150 MB behind that way. A fixed threshold of 1 MB gives
+// every large block back when it goes.
+void ReturnLargeBlocksToTheSystem() {
+#if defined(__GLIBC__)
+  static const bool set = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+  (void)set;
+#endif
+}
 
 std::uint64_t SeedFromClock() {
   return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -29,6 +44,7 @@ Engine::Engine(Platform& platform, EngineOptions options)
       routines_(time_) {
   static std::uint64_t engines = 0;
   serial_ = ++engines;
+  ReturnLargeBlocksToTheSystem();
   if (currentEngine) Log::Warning("Engine: a second engine replaces the running one");
   currentEngine = this;
 
