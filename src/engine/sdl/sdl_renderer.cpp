@@ -49,9 +49,10 @@ void SdlRenderer::Attach(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   const bool known = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
   software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  // SDL names 0 for a renderer without a limit (its software one).
-  maxTextureSide_ = known ? std::min(info.max_texture_width, info.max_texture_height) : 0;
-  if (maxTextureSide_ <= 0) maxTextureSide_ = known ? std::max(info.max_texture_width, info.max_texture_height) : 0;
+  // SDL names 0 for a side without a limit (its software renderer has none).
+  const int width = known ? info.max_texture_width : 0;
+  const int height = known ? info.max_texture_height : 0;
+  maxTextureSide_ = width > 0 && height > 0 ? std::min(width, height) : std::max(width, height);
 }
 
 SDL_Renderer* SdlRenderer::Detach() {
