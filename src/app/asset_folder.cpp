@@ -29,10 +29,10 @@ fs::path ExecutableDir(const char* argv0) {
 }
 
 std::vector<fs::path> AssetFolderCandidates(const fs::path& exeDir) {
-  // This file's own path, as the compiler saw it, leads back to the source tree.
-  const fs::path sourceTree = fs::path(__FILE__).parent_path().parent_path().parent_path();
+  // The build names the source tree's folder: __FILE__ may be relative (a compiler cache
+  // rewrites it), which would tie the fallback to the folder the program was started from.
   return {Normal(exeDir / "assets"), Normal(exeDir / ".." / "assets"),
-          Normal(sourceTree / "assets")};
+          Normal(fs::path(QUILLMAP_SOURCE_ASSETS_DIR))};
 }
 
 std::string FindAssetsDir(const std::string& requested, const fs::path& exeDir,

@@ -141,14 +141,32 @@ std::vector<ScreenshotRequest> GameApp::AbsoluteScreenshotPaths() const {
   return shots;
 }
 
+GameApp::~GameApp() {
+  // A host that never called Finish still closes the engine before the platform under it.
+  engine_.reset();
+  if (platformOpen_) platform_.Shutdown();
+}
+
 int GameApp::Run(std::ostream& messages) {
-  if (!ReadScript(messages) || !ReadReplay(messages) || !ChooseScene(messages)) return kExitBadUsage;
+  if (Start(messages)) {
+    while (StepFrame()) platform_.SleepSeconds(SecondsToWait());
+  }
+  return Finish(messages);
+}
+
+bool GameApp::Start(std::ostream& messages) {
+  if (!ReadScript(messages) || !ReadReplay(messages) || !ChooseScene(messages)) {
+    exitCode_ = kExitBadUsage;
+    return false;
+  }
 
   std::string error;
   if (!platform_.Init(MakeWindowConfig(), error)) {
     messages << kProgram << error << (options_.headless ? "" : " (try --headless)") << "\n";
-    return kExitFailure;
+    exitCode_ = kExitFailure;
+    return false;
   }
+  platformOpen_ = true;
 
   engine::EngineOptions engineOptions;
   engineOptions.assetsPath = assetsDir_;
@@ -157,52 +175,71 @@ int GameApp::Run(std::ostream& messages) {
   engineOptions.configPath = options_.dataDir;
   engineOptions.fixedDeltaTime = options_.fixedDeltaTime;
   engineOptions.seed = options_.seed;
-  const std::vector<ScreenshotRequest> shots = AbsoluteScreenshotPaths();
-  int exitCode = kExitOk;
-  {
-    engine::Engine engine(platform_, engineOptions);
-    for (const SceneEntry& entry : scenes_) entry.registerScene(engine);
-    if (!options_.playNation.empty()) {
-      RegisterPlayScene(engine, MakePlayRequest());
-    }
-    if (!engine.LoadSceneNow(sceneName_)) {
-      messages << kProgram << "the scene " << sceneName_ << " could not be built\n";
-      exitCode = kExitFailure;
-    } else {
-      RunFrames(engine, shots);
-      exitCode = ReportScreenshots(shots, messages);
-      if (const int replayExit = ReportReplay(engine, messages); replayExit != kExitOk) exitCode = replayExit;
-      if (!options_.dumpStatePath.empty() && !WriteStateDump(engine, Absolute(options_.dumpStatePath), error)) {
-        messages << kProgram << "could not write the state dump " << options_.dumpStatePath << ": " << error << "\n";
-        exitCode = kExitFailure;
-      }
-    }
+  shots_ = AbsoluteScreenshotPaths();
+  engine_ = std::make_unique<engine::Engine>(platform_, engineOptions);
+  for (const SceneEntry& entry : scenes_) entry.registerScene(*engine_);
+  if (!options_.playNation.empty()) {
+    RegisterPlayScene(*engine_, MakePlayRequest());
   }
-  platform_.Shutdown();
-  return exitCode;
+  if (!engine_->LoadSceneNow(sceneName_)) {
+    messages << kProgram << "the scene " << sceneName_ << " could not be built\n";
+    exitCode_ = kExitFailure;
+    engine_.reset();
+    return false;
+  }
+  WatchScreenshots(*engine_);
+  return true;
 }
 
-void GameApp::RunFrames(engine::Engine& engine, const std::vector<ScreenshotRequest>& shots) {
+void GameApp::WatchScreenshots(engine::Engine& engine) {
   engine::ScreenCapture& capture = engine.screenCapture();
   auto earlierListener = capture.onCaptured;
   capture.onCaptured = [this, earlierListener](const std::string& path, bool ok) {
     (ok ? writtenScreenshots_ : failedScreenshots_).push_back(path);
     if (earlierListener) earlierListener(path, ok);
   };
+}
 
-  for (int frame = 1; options_.frames == 0 || frame <= options_.frames; ++frame) {
-    const double frameStart = platform_.NowSeconds();
-    engine.InjectEvents(script_.EventsForFrame(frame, platform_.renderer().OutputSize().height));
-    // Asked for before the frame, written at its end: the picture shows this frame.
-    for (const ScreenshotRequest& shot : shots) {
-      if (shot.frame == frame) capture.CaptureScreenshot(shot.path);
-    }
-    engine.RunFrame();
-    framesRun_ = frame;
-    HandleAppKeys(engine);
-    if (engine.quitRequested()) break;
-    if (!engine.time().fixedStep()) platform_.SleepSeconds(engine.SecondsToSleep(frameStart));
+bool GameApp::StepFrame() {
+  if (!engine_ || finished_) return false;
+  const int frame = framesRun_ + 1;
+  if (options_.frames > 0 && frame > options_.frames) return false;
+  engine::Engine& engine = *engine_;
+  frameStart_ = platform_.NowSeconds();
+  engine.InjectEvents(script_.EventsForFrame(frame, platform_.renderer().OutputSize().height));
+  // Asked for before the frame, written at its end: the picture shows this frame.
+  for (const ScreenshotRequest& shot : shots_) {
+    if (shot.frame == frame) engine.screenCapture().CaptureScreenshot(shot.path);
   }
+  engine.RunFrame();
+  framesRun_ = frame;
+  HandleAppKeys(engine);
+  return !engine.quitRequested();
+}
+
+double GameApp::SecondsToWait() const {
+  if (!engine_ || engine_->time().fixedStep()) return 0.0;
+  return engine_->SecondsToSleep(frameStart_);
+}
+
+int GameApp::Finish(std::ostream& messages) {
+  if (finished_) return exitCode_;
+  finished_ = true;
+  if (engine_) {
+    exitCode_ = ReportScreenshots(shots_, messages);
+    if (const int replayExit = ReportReplay(*engine_, messages); replayExit != kExitOk) exitCode_ = replayExit;
+    std::string error;
+    if (!options_.dumpStatePath.empty() && !WriteStateDump(*engine_, Absolute(options_.dumpStatePath), error)) {
+      messages << kProgram << "could not write the state dump " << options_.dumpStatePath << ": " << error << "\n";
+      exitCode_ = kExitFailure;
+    }
+    engine_.reset();
+  }
+  if (platformOpen_) {
+    platform_.Shutdown();
+    platformOpen_ = false;
+  }
+  return exitCode_;
 }
 
 void GameApp::HandleAppKeys(engine::Engine& engine) {
