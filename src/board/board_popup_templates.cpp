@@ -106,11 +106,14 @@ std::shared_ptr<ui::UIAtlas> PopupLook::SpriteTableOnly() {
 
 // Read once per engine: a popup holds a few dozen sprites and opens many times a game.
 std::shared_ptr<ui::UIAtlas> PopupLook::Atlas() {
-  static const engine::Engine* loadedFor = nullptr;
+  // Known by the engine's serial, never its address: a new engine may be made where the old
+  // one was, and its atlas pictures belong to the old renderer.
+  static std::uint64_t loadedFor = 0;
   static std::shared_ptr<ui::UIAtlas> atlas;
   engine::Engine* running = engine::Engine::Current();
-  if (atlas && loadedFor == running) return atlas;
-  loadedFor = running;
+  const std::uint64_t serial = running != nullptr ? running->serial() : 0;
+  if (atlas && loadedFor == serial) return atlas;
+  loadedFor = serial;
   atlas = ui::UIAtlas::Load("UI");
   if (!atlas) atlas = SpriteTableOnly();
   if (!atlas) atlas = ui::UIAtlas::CreateBuiltin();

@@ -7,6 +7,7 @@
 #endif
 
 #include "engine/callback_guard.h"
+#include "engine/engine_scoped.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/render_pass.h"
@@ -47,6 +48,7 @@ Engine::Engine(Platform& platform, EngineOptions options)
   ReturnLargeBlocksToTheSystem();
   if (currentEngine) Log::Warning("Engine: a second engine replaces the running one");
   currentEngine = this;
+  EngineScoped::ResetAll();
 
   std::string dataPath = options_.dataPath.empty() ? Paths::DefaultDataPath() : options_.dataPath;
   std::string configPath = options_.configPath.empty() ? Paths::DefaultConfigPath() : options_.configPath;

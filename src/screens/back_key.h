@@ -18,11 +18,14 @@ class BackKey : public engine::Component {
   engine::Ref<engine::Component> target;
   std::string methodName;
 
-  // The active handlers, oldest first. Lives for the whole run.
+  // The active handlers, oldest first. Belongs to the running engine: a new one starts empty.
   static std::vector<engine::Ref<BackKey>> backKeyList;
 
   // The handler a press would reach now (the last live entry), or nullptr.
   static BackKey* Top();
+
+  // Forgets the press handled this frame (a new engine starts with none).
+  static void ForgetHandledPress();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -31,7 +34,7 @@ class BackKey : public engine::Component {
  private:
   // One press closes one popup: the handler below the one that acted, which may find itself
   // on top later in the same frame, must not take the same press.
-  inline static const engine::Engine* handledEngine_ = nullptr;
+  inline static std::uint64_t handledEngineSerial_ = 0;
   inline static std::int64_t handledFrame_ = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "shell/object_pool.h"
 
+#include "engine/engine_scoped.h"
+
 #include <algorithm>
 
 #include "engine/scene.h"
@@ -19,13 +21,24 @@ bool Holds(const std::deque<engine::Ref<engine::GameObject>>& queue,
 
 }  // namespace
 
+// The idle objects and their cached components live in the running engine's scenes: a new
+// engine starts with empty pools (the old objects went with their scenes).
 std::map<std::string, ObjectPool::Queue>& ObjectPool::pools() {
   static std::map<std::string, Queue> byName;
+  static const bool registered = [] {
+    engine::EngineScoped::OnNewEngine([] {
+      pools().clear();
+      componentDict().clear();
+    });
+    return true;
+  }();
+  (void)registered;
   return byName;
 }
 
 std::map<std::int64_t, ObjectPool::ComponentCache>& ObjectPool::componentDict() {
   static std::map<std::int64_t, ComponentCache> byObject;
+  pools();  // registers the reset of both
   return byObject;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/engine_scoped.h"
+
 namespace quillmap {
 
 template <typename T>
@@ -41,8 +43,14 @@ class Pool {
   virtual void Dispose() {}
 
  private:
+  // The kept records belong to the running engine; a new engine starts with none.
   static std::vector<std::shared_ptr<T>>& Stack() {
     static std::vector<std::shared_ptr<T>> _pool;
+    static const bool registered = [] {
+      engine::EngineScoped::OnNewEngine([] { Stack().clear(); });
+      return true;
+    }();
+    (void)registered;
     return _pool;
   }
 

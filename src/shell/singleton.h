@@ -1,7 +1,7 @@
 #pragma once
 // The persistent, self-creating singleton base: the one T of the game, found in the scene or
 // made on first use on an object of its own that survives scene changes. Once that object
-// has been destroyed (the application is quitting) it is never made again.
+// has been destroyed (the application is quitting) it is never made again by that engine.
 //
 //   class FlagManager : public Singleton<FlagManager> { ... };
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/engine_scoped.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/ref.h"
@@ -37,6 +38,7 @@ template <typename T>
 class Singleton : public engine::Component {
  public:
   static T* Instance() {
+    RegisterReset();
     if (applicationIsQuitting) {
       engine::Log::Warning("[Singleton] Instance '" + ShortTypeName<T>() +
                            "' already destroyed on application quit. Won't create again - "
@@ -52,11 +54,24 @@ class Singleton : public engine::Component {
 
   // A derived OnDestroy must call this one.
   void OnDestroy() override {
+    RegisterReset();
     T* current = _instance.get();
     if (current == nullptr || current == static_cast<T*>(this)) applicationIsQuitting = true;
   }
 
  private:
+  // The latch is the running engine's: a new engine may make the singleton again.
+  static void RegisterReset() {
+    static const bool registered = [] {
+      engine::EngineScoped::OnNewEngine([] {
+        applicationIsQuitting = false;
+        _instance = nullptr;
+      });
+      return true;
+    }();
+    (void)registered;
+  }
+
   static void Acquire() {
     engine::Scene* scene = CurrentScene();
     if (scene == nullptr) return;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/engine.h"
+#include "engine/engine_scoped.h"
 #include "engine/log.h"
 
 namespace ui {
@@ -19,8 +20,15 @@ struct Table {
   int nextListenerId = 1;
 };
 
+// The table belongs to the running engine: its texts came from that engine's assets and its
+// listeners are that engine's widgets. A new engine starts with none (its scenes load it).
 Table& table() {
   static Table instance;
+  static const bool registered = [] {
+    engine::EngineScoped::OnNewEngine([] { table() = Table{}; });
+    return true;
+  }();
+  (void)registered;
   return instance;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/box_collider.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/engine_scoped.h"
 #include "engine/physics.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_widget.h"
@@ -34,12 +35,25 @@ struct EventState {
 
 EventState& state() {
   static EventState instance;
+  static const bool registered = [] {
+    engine::EngineScoped::OnNewEngine([] {
+      state() = EventState{};
+      UICamera::fallThrough = nullptr;
+    });
+    return true;
+  }();
+  (void)registered;
   return instance;
 }
 
 template <typename Pointer>
 std::map<std::int64_t, Pointer>& pointers() {
   static std::map<std::int64_t, Pointer> instance;
+  static const bool registered = [] {
+    engine::EngineScoped::OnNewEngine([] { pointers<Pointer>().clear(); });
+    return true;
+  }();
+  (void)registered;
   return instance;
 }
 

@@ -16,9 +16,9 @@ constexpr int kLargestTextureHeight = 4096;
 constexpr int kPadding = 1;
 
 struct FontCache {
-  // Faces hold font handles of one platform: a new engine starts a new cache.
-  engine::Engine* engine = nullptr;
-  std::int64_t lastFrame = 0;
+  // Faces hold font handles and glyph pages of one engine's platform: a new engine starts a
+  // new cache (known by its serial; a new engine may be made at the old one's address).
+  std::uint64_t engineSerial = 0;
   std::map<std::pair<std::string, int>, std::shared_ptr<UIFont>> faces;
 };
 
@@ -66,12 +66,11 @@ const std::string& UIFont::BoldPath() {
 std::shared_ptr<UIFont> UIFont::Get(const std::string& path, int pixelSize) {
   FontCache& fonts = cache();
   engine::Engine* running = engine::Engine::Current();
-  std::int64_t frame = running != nullptr ? running->time().frameCount() : 0;
-  if (running != fonts.engine || frame < fonts.lastFrame) {
+  const std::uint64_t serial = running != nullptr ? running->serial() : 0;
+  if (serial != fonts.engineSerial) {
     fonts.faces.clear();
-    fonts.engine = running;
+    fonts.engineSerial = serial;
   }
-  fonts.lastFrame = frame;
   pixelSize = std::clamp(pixelSize, 1, 512);
   const std::string& file = path.empty() ? DefaultPath() : path;
   auto& face = fonts.faces[{file, pixelSize}];

@@ -62,11 +62,12 @@ std::shared_ptr<ui::UIAtlas> SpriteTableOnly(const std::string& name) {
 // The story pictures live in their own atlases, read once per engine like the UI atlas.
 std::shared_ptr<ui::UIAtlas> StoryAtlas(const std::string& name) {
   static std::map<std::string, std::shared_ptr<ui::UIAtlas>> atlases;
-  static const engine::Engine* loadedFor = nullptr;
+  static std::uint64_t loadedFor = 0;
   const engine::Engine* running = engine::Engine::Current();
-  if (loadedFor != running) {
+  const std::uint64_t serial = running != nullptr ? running->serial() : 0;
+  if (loadedFor != serial) {
     atlases.clear();
-    loadedFor = running;
+    loadedFor = serial;
   }
   std::shared_ptr<ui::UIAtlas>& atlas = atlases[name];
   if (!atlas) atlas = ui::UIAtlas::Load(name);

@@ -29,6 +29,7 @@ class Counted : public Pool<Counted> {
 };
 
 TEST(Pool, ReusesRecordsAndCleansEachOnceOnTheWayIn) {
+  SceneHarness h;  // the kept records belong to the running engine
   std::shared_ptr<Counted> first = Counted::Instantiate();
   std::shared_ptr<Counted> second = Counted::Instantiate();
   EXPECT_NE(first, second);
