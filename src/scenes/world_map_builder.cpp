@@ -462,6 +462,9 @@ class WorldMapBuilder {
 
     worldmapWidget_ = Object(scroll, "World Map", worldLayer_)->AddComponent<ui::UIWidget>();
     worldmapWidget_->SetDimensions(world_.mapWidth, world_.mapHeight);
+    // The map scrolls as far as its own rectangle: the drifting water and the labels near
+    // its edges do not widen it.
+    scrollView_->boundsWidget = worldmapWidget_;
 
     const Picture& back = world_.introBack;
     worldBackWidget_ = Texture(scroll, "World Back", DrawnOnly(decoder_.Take(back.texture)), {back.x, back.y, 0},

@@ -170,7 +170,11 @@ void NationInfoUI::FillShape(const NationInfoData& data) {
     shape->SetDimensions(width, height);
     if (outline != nullptr) outline->SetDimensions(width, height);
   }
-  const engine::Vector3 at{WorldMapManager::xZoomOffset, kShapeLift / size, 0};
+  // Over the nation where the map framed it (beside this panel, or where the map's edge
+  // stopped the view).
+  const Nation* shown = map != nullptr ? map->FindNation(data.name) : nullptr;
+  const engine::Vector2 place = shown != nullptr ? map->NationPlaceOnScreen(*shown) : engine::Vector2{WorldMapManager::xZoomOffset, 0};
+  const engine::Vector3 at{place.x, place.y + kShapeLift / size, 0};
   if (shape != nullptr) shape->transform()->SetLocalPosition(at);
   if (outline != nullptr) outline->transform()->SetLocalPosition(at);
   if (engine::BoxCollider* start = btnStartCollider.get()) {
