@@ -86,12 +86,11 @@ void LayOutInfoPanel(float w, float h, WorldMapScreenPlaces& p) {
   p.infoCloseButton = At(p.infoFrame.right() - 30, p.infoFrame.top() - 30, 64, 64);
   // The start button keeps this y; its x follows the enlarged nation (code sets it).
   const float startY = p.portrait ? p.infoFrame.top() + kGap + 36 : -h / 2 + kMargin + 36;
-  p.infoStartButton = At(quillmap::WorldMapManager::xZoomOffset, startY, 240, 72);
-
   // Landscape: right of the panel, above the Start button. Portrait: above the Start button,
   // up to the top edge (the panel's dim covers the corner buttons meanwhile).
   const float freeLeft = p.portrait ? -w / 2 + kMargin : p.infoFrame.right() + kMargin;
   const float freeRight = w / 2 - kMargin;
+  p.infoStartButton = At((freeLeft + freeRight) / 2, startY, 240, 72);
   const float freeBottom = p.infoStartButton.top() + kGap;
   const float freeTop = h / 2 - kMargin;
   p.framing = At((freeLeft + freeRight) / 2, (freeBottom + freeTop) / 2, static_cast<int>(std::max(freeRight - freeLeft, 60.0f)),

@@ -178,8 +178,10 @@ void NationInfoUI::FillShape(const NationInfoData& data) {
   if (shape != nullptr) shape->transform()->SetLocalPosition(at);
   if (outline != nullptr) outline->transform()->SetLocalPosition(at);
   if (engine::BoxCollider* start = btnStartCollider.get()) {
+    // Start stays in one place, under the room the map frames nations in, wherever the map's
+    // edge stopped this one.
     engine::Vector3 button = start->transform()->localPosition();
-    button.x = at.x;
+    button.x = map != nullptr ? map->framingCentre.x : at.x;
     start->transform()->SetLocalPosition(button);
   }
 }

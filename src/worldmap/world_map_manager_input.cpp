@@ -127,7 +127,9 @@ void WorldMapManager::LateUpdate() {
 float WorldMapManager::WidestCameraSize() const {
   const float w = ViewWidth();
   const float h = ViewHeight();
-  const ui::UIWidget* map = worldMapParent ? worldMapParent->GetComponent<ui::UIWidget>() : nullptr;
+  // The scroll bounds when the scene names them (how far the map may be seen), else the map.
+  const ui::UIWidget* map = scrollView && scrollView->boundsWidget ? scrollView->boundsWidget.get() : nullptr;
+  if (map == nullptr && worldMapParent) map = worldMapParent->GetComponent<ui::UIWidget>();
   if (map == nullptr || w <= 0 || h <= 0) return kPinchMaxSize;
   const float byWidth = static_cast<float>(map->width()) / w;
   const float byHeight = static_cast<float>(map->height()) / h;
@@ -452,12 +454,13 @@ engine::Vector2 WorldMapManager::NationPlaceOnScreen(const Nation& nation) const
 
 engine::Routine WorldMapManager::ApproachRoutine(engine::Vector3 target) {
   const animation::CurveRef& linear = animation::TransformData<>::linearCurve();
-  // A glide or a spring left from the tap would pull the view away from where this lands.
-  if (scrollView) scrollView->StopMoving();
   float elapsed = 0;
   while (true) {
     elapsed += engine()->time().deltaTime();
     const float f = linear->Evaluate(std::min(elapsed / kMoveSeconds, 1.0f));
+    // A glide, or the spring the tap's release may start after this began, would pull the
+    // view back from where this lands.
+    if (scrollView) scrollView->StopMoving();
     // Each frame covers that share of what is left, so the last frame (f = 1) lands on it.
     if (scrollView) scrollView->MoveRelative((ClipOffset() - target) * f);
     if (elapsed >= kMoveSeconds) co_return;
