@@ -189,9 +189,9 @@ struct MapView {
     next.unitsPerPixel = unitsPerPixel * size / cameraSize;
     next.centre = {anchor.x - (screen.x - static_cast<float>(windowWidth) / 2) * next.unitsPerPixel,
                    anchor.y + (screen.y - static_cast<float>(windowHeight) / 2) * next.unitsPerPixel};
-    const auto clamp = [](float centre, float half, float low, float high) {
+    const auto clamp = [](float at, float half, float low, float high) {
       if (high - low <= 2 * half) return (low + high) / 2;
-      return std::clamp(centre, low + half, high - half);
+      return std::clamp(at, low + half, high - half);
     };
     next.centre.x = clamp(next.centre.x, static_cast<float>(windowWidth) * next.unitsPerPixel / 2, boundsMin.x, boundsMax.x);
     next.centre.y = clamp(next.centre.y, static_cast<float>(windowHeight) * next.unitsPerPixel / 2, boundsMin.y, boundsMax.y);
