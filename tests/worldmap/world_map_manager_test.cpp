@@ -671,3 +671,43 @@ TEST(WorldMapGame, StartFadesTheMapAndHandsTheNationToTheBoard) {
 
 }  // namespace
 }  // namespace quillmap::testing
+
+namespace quillmap::testing {
+namespace {
+
+TEST(WorldMapCamera, TheWheelZoomsTowardTheCursor) {
+  // The map point under the cursor stays under it, wherever the cursor is (away from the edges).
+  for (const engine::Vector2 cursor : {engine::Vector2{640, 400}, engine::Vector2{500, 300}, engine::Vector2{800, 520}}) {
+    SCOPED_TRACE(::testing::Message() << cursor.x << ", " << cursor.y);
+    WorldMapFixture map;
+    map.Start();
+    const engine::Vector3 before = map.worldMapParent->transform()->InverseTransformPoint(
+        map.mainCamera->ScreenToWorldPoint({cursor.x, cursor.y, 0}));
+    map.harness.Wheel(cursor.x, cursor.y, 1);
+    map.harness.Step();
+    ASSERT_FLOAT_EQ(map.mainCamera->orthographicSize, 0.5f);
+    // The map's point under the cursor, in the map's own units (the panel moved under it).
+    const engine::Vector3 content = map.worldMapParent->transform()->InverseTransformPoint(
+        map.mainCamera->ScreenToWorldPoint({cursor.x, cursor.y, 0}));
+    EXPECT_NEAR(content.x, before.x, 0.5f);
+    EXPECT_NEAR(content.y, before.y, 0.5f);
+  }
+}
+
+TEST(WorldMapCamera, ComingBackFromABoardFramesTheNationPlayed) {
+  WorldMapFixture map;
+  map.Start();
+  map.TapWorld(map.CentreOf("Far"));
+  map.harness.StepSeconds(1);
+  // The board zoomed the shared camera far in.
+  map.mainCamera->orthographicSize = 0.3f;
+  map.manager->RestoreWorldMap();
+  map.harness.Step();
+  const engine::Vector3 screen = map.ScreenPointOf(map.CentreOf("Far"));
+  EXPECT_NEAR(screen.x, 640, 1.0f);
+  EXPECT_NEAR(screen.y, 400, 1.0f);
+  EXPECT_FLOAT_EQ(map.mainCamera->orthographicSize, 1.0f) << "Far (60 x 40) is framed at size 1";
+}
+
+}  // namespace
+}  // namespace quillmap::testing
