@@ -20,6 +20,8 @@
 #include "ui/ui_sprite.h"
 #include "ui/ui_texture.h"
 #include "ui/ui_widget.h"
+#include "ui/ui_scroll_view.h"
+#include "ui/ui_panel.h"
 #include "worldmap/clear_nation_data.h"
 #include "worldmap/nation.h"
 #include "worldmap/nation_info_ui.h"
@@ -197,6 +199,24 @@ json NationStates(const quillmap::WorldMapManager& map, const quillmap::UserData
   return nations;
 }
 
+// Where the map's view rests: its centre and the map's scroll bounds in map units, and how
+// many map units a screen pixel spans, so a script can work out where a point will be drawn.
+json ViewState(const quillmap::WorldMapManager& map) {
+  const ui::UIPanel* panel = map.scrollviewPanel.get();
+  const engine::Camera* camera = map.mainCamera.get();
+  if (panel == nullptr || camera == nullptr) return nullptr;
+  json view;
+  view["centre"] = {panel->clipOffset().x, panel->clipOffset().y};
+  const float scale = panel->transform()->lossyScale().y;
+  view["unitsPerPixel"] = scale > 0 ? camera->unitsPerPixel() / scale : 0.0f;
+  if (const ui::UIScrollView* scroll = map.scrollView.get()) {
+    const ui::UIBounds bounds = scroll->bounds();
+    view["boundsMin"] = {bounds.min.x, bounds.min.y};
+    view["boundsMax"] = {bounds.max.x, bounds.max.y};
+  }
+  return view;
+}
+
 json WorldMapState(engine::Scene& scene) {
   const auto* map = scene.FindObjectOfType<quillmap::WorldMapManager>(true);
   if (map == nullptr) return nullptr;
@@ -215,6 +235,7 @@ json WorldMapState(engine::Scene& scene) {
   const ui::UIWidget* mapWidget = map->worldMapParent ? map->worldMapParent->GetComponent<ui::UIWidget>() : nullptr;
   state["mapAlpha"] = mapWidget != nullptr ? json(mapWidget->alpha()) : json(nullptr);
   state["nations"] = NationStates(*map, progress);
+  state["view"] = ViewState(*map);
   const quillmap::NationInfoUI* panel = map->nationInfoUI.get();
   state["infoPanelShown"] = panel != nullptr && panel->IsShowUI();
   state["infoPanelNation"] = panel != nullptr && panel->nationInfoData ? json(panel->nationInfoData->name) : json(nullptr);

@@ -273,6 +273,8 @@ constexpr int kIntroBackDepth = 4;
 constexpr int kNationDepth = 5;
 constexpr int kZoneLabelDepth = 12;
 constexpr int kZoneFontSize = 34;
+// The ocean picture keeps a dark frame this many map units tall above and below the sea.
+constexpr int kOceanFrame = 24;
 
 constexpr int kMapPanelQueue = 2000;
 constexpr int kLogoPanelDepth = 1;
@@ -462,6 +464,11 @@ class WorldMapBuilder {
 
     worldmapWidget_ = Object(scroll, "World Map", worldLayer_)->AddComponent<ui::UIWidget>();
     worldmapWidget_->SetDimensions(world_.mapWidth, world_.mapHeight);
+    // The map scrolls as far as its sea reaches: the drifting water and the labels near its
+    // edges do not widen it, and the ocean picture's dark frame above and below stays out.
+    auto* sea = Object(scroll, "Scroll Bounds", worldLayer_)->AddComponent<ui::UIWidget>();
+    sea->SetDimensions(world_.mapWidth, std::max(1, world_.mapHeight - 2 * kOceanFrame));
+    scrollView_->boundsWidget = sea;
 
     const Picture& back = world_.introBack;
     worldBackWidget_ = Texture(scroll, "World Back", DrawnOnly(decoder_.Take(back.texture)), {back.x, back.y, 0},

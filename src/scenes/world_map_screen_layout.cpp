@@ -68,7 +68,8 @@ void LayOutInfoPanel(float w, float h, WorldMapScreenPlaces& p) {
   const int frameWidth = p.portrait ? static_cast<int>(std::min(560.0f, w - 2 * kMargin)) : 400;
   const int frameHeight = p.portrait ? 420 : static_cast<int>(std::min(560.0f, h - 2 * kMargin));
   const float frameX = p.portrait ? 0 : -w / 2 + kMargin + frameWidth / 2.0f;
-  const float frameY = p.portrait ? -h / 2 + 3 * kMargin + 52 + frameHeight / 2.0f : 0;
+  // Upright, the panel sits on the bottom edge: what is above it is the nation's.
+  const float frameY = p.portrait ? -h / 2 + kMargin + frameHeight / 2.0f : 0;
   p.infoFrame = At(frameX, frameY, frameWidth, frameHeight);
   const int rowWidth = frameWidth - 48;
   float y = p.infoFrame.top() - 50;
@@ -85,7 +86,15 @@ void LayOutInfoPanel(float w, float h, WorldMapScreenPlaces& p) {
   p.infoCloseButton = At(p.infoFrame.right() - 30, p.infoFrame.top() - 30, 64, 64);
   // The start button keeps this y; its x follows the enlarged nation (code sets it).
   const float startY = p.portrait ? p.infoFrame.top() + kGap + 36 : -h / 2 + kMargin + 36;
-  p.infoStartButton = At(quillmap::WorldMapManager::xZoomOffset, startY, 240, 72);
+  // Landscape: right of the panel, above the Start button. Portrait: above the Start button,
+  // up to the top edge (the panel's dim covers the corner buttons meanwhile).
+  const float freeLeft = p.portrait ? -w / 2 + kMargin : p.infoFrame.right() + kMargin;
+  const float freeRight = w / 2 - kMargin;
+  p.infoStartButton = At((freeLeft + freeRight) / 2, startY, 240, 72);
+  const float freeBottom = p.infoStartButton.top() + kGap;
+  const float freeTop = h / 2 - kMargin;
+  p.framing = At((freeLeft + freeRight) / 2, (freeBottom + freeTop) / 2, static_cast<int>(std::max(freeRight - freeLeft, 60.0f)),
+                 static_cast<int>(std::max(freeTop - freeBottom, 60.0f)));
 }
 
 }  // namespace
@@ -152,6 +161,10 @@ void WorldMapScreenLayout::Apply() {
     if (auto* collider = widget->GetComponent<engine::BoxCollider>()) {
       collider->size = {static_cast<float>(place.width), static_cast<float>(place.height), 0};
     }
+  }
+  if (quillmap::WorldMapManager* map = worldMap.get()) {
+    map->framingCentre = places.framing.centre;
+    map->framingArea = {static_cast<float>(places.framing.width), static_cast<float>(places.framing.height)};
   }
   if (resized) RefitMap(area.y);
 }

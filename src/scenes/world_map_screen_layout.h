@@ -2,8 +2,9 @@
 // Where the world map's controls go, as a function of the visible area in UI units (origin at
 // the centre, y up). Landscape: the option button and its menu at the top left, the level,
 // help and share buttons at the top right, zoom at the bottom left, progress and the pick
-// invitation along the bottom; the nation panel on the left half. Portrait keeps the same
-// corners with the panel along the bottom, below the enlarged nation.
+// invitation along the bottom; the nation panel on the left, the picked nation framed right
+// of it. Portrait keeps the same corners with the panel along the bottom and the picked
+// nation framed above its Start button.
 //
 // WorldMapScreenLayout puts the scene's widgets there, and again whenever the window changes
 // shape; it also tells the map's scroll view and camera controller the new visible area.
@@ -43,6 +44,8 @@ struct WorldMapScreenPlaces {
   WidgetPlace infoFrame, infoName, infoTiles, infoMines;
   WidgetPlace infoRank[3];
   WidgetPlace infoStartButton, infoCloseButton;
+  // The room the info panel and its Start button leave free: a picked nation is framed in it.
+  WidgetPlace framing;
 
   std::vector<WidgetPlace> Controls() const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -25,8 +26,15 @@ UIBounds UIScrollView::bounds() const {
   UIPanel* owner = panel();
   if (owner == nullptr) return result;
   engine::Matrix4x4 worldToPanel = transform()->localToWorldMatrix().Inverse();
-  for (UIWidget* widget : owner->widgets()) {
-    if (!widget->isActiveAndEnabled()) continue;
+  std::vector<UIWidget*> measured;
+  if (UIWidget* only = boundsWidget.get()) {
+    measured.push_back(only);
+  } else {
+    for (UIWidget* widget : owner->widgets()) {
+      if (widget->isActiveAndEnabled()) measured.push_back(widget);
+    }
+  }
+  for (UIWidget* widget : measured) {
     engine::Matrix4x4 toPanel = worldToPanel * widget->transform()->localToWorldMatrix();
     Vector4 c = widget->localCorners();
     for (engine::Vector3 corner : {engine::Vector3{c.x, c.y, 0}, engine::Vector3{c.z, c.w, 0},
@@ -63,12 +71,47 @@ engine::Vector3 UIScrollView::ConstrainToMovement(engine::Vector3 offset) const 
   return offset;
 }
 
+namespace {
+
+// One axis of a view that must rest inside the content: the content's shift.
+float ConstrainAxis(float contentMin, float contentMax, float viewMin, float viewMax, bool centreSmall,
+                    bool keepHigh) {
+  const float contentSize = contentMax - contentMin;
+  const float viewSize = viewMax - viewMin;
+  if (contentSize <= viewSize) {
+    if (centreSmall) return (viewMin + viewMax) * 0.5f - (contentMin + contentMax) * 0.5f;
+    return keepHigh ? viewMax - contentMax : viewMin - contentMin;
+  }
+  if (contentMin > viewMin) return viewMin - contentMin;
+  if (contentMax < viewMax) return viewMax - contentMax;
+  return 0.0f;
+}
+
+}  // namespace
+
+engine::Vector3 UIScrollView::ConstrainView(const engine::Vector2& viewCentre, const engine::Vector2& viewSize) const {
+  UIBounds content = bounds();
+  if (content.empty) return engine::Vector3::zero;
+  const UIPanel* owner = panel();
+  const engine::Vector2 softness = owner != nullptr ? owner->clipSoftness : engine::Vector2{};
+  const float halfWidth = std::max(viewSize.x * 0.5f - softness.x, 0.0f);
+  const float halfHeight = std::max(viewSize.y * 0.5f - softness.y, 0.0f);
+  engine::Vector3 constraint{
+      ConstrainAxis(content.min.x, content.max.x, viewCentre.x - halfWidth, viewCentre.x + halfWidth,
+                    centreSmallContent, false),
+      ConstrainAxis(content.min.y, content.max.y, viewCentre.y - halfHeight, viewCentre.y + halfHeight,
+                    centreSmallContent, true),
+      0};
+  return ConstrainToMovement(constraint);
+}
+
 bool UIScrollView::RestrictWithinBounds(bool instant, bool horizontal, bool vertical) {
   UIPanel* owner = panel();
   UIBounds content = bounds();
   if (owner == nullptr || content.empty) return false;
-  engine::Vector3 constraint = owner->CalculateConstrainOffset({content.min.x, content.min.y},
-                                                               {content.max.x, content.max.y});
+  const Vector4 edges = owner->GetViewEdges();
+  engine::Vector3 constraint = ConstrainView({(edges.x + edges.z) * 0.5f, (edges.y + edges.w) * 0.5f},
+                                             {edges.z - edges.x, edges.w - edges.y});
   if (!horizontal || !canMoveHorizontally()) constraint.x = 0;
   if (!vertical || !canMoveVertically()) constraint.y = 0;
   if (constraint.sqrMagnitude() <= 0.01f) return false;
@@ -84,6 +127,11 @@ bool UIScrollView::RestrictWithinBounds(bool instant, bool horizontal, bool vert
 
 void UIScrollView::DisableSpring() {
   if (auto* spring = GetComponent<SpringPanel>()) spring->SetEnabled(false);
+}
+
+void UIScrollView::StopMoving() {
+  mMomentum = engine::Vector3::zero;
+  DisableSpring();
 }
 
 void UIScrollView::Press(bool pressed) {
@@ -140,10 +188,10 @@ void UIScrollView::Drag(const engine::Vector2& delta) {
   if (dragEffect == DragEffect::MomentumAndSpring && owner != nullptr &&
       owner->clipping() != UIPanel::Clipping::None) {
     // Past the edge the content follows the finger at half speed, like a rubber band.
-    UIBounds content = bounds();
-    engine::Vector3 outside = owner->CalculateConstrainOffset({content.min.x, content.min.y},
-                                                              {content.max.x, content.max.y});
-    if (ConstrainToMovement(outside).Length() > 1) offset = offset * 0.5f;
+    const Vector4 edges = owner->GetViewEdges();
+    const engine::Vector3 outside = ConstrainView({(edges.x + edges.z) * 0.5f, (edges.y + edges.w) * 0.5f},
+                                                  {edges.z - edges.x, edges.w - edges.y});
+    if (outside.Length() > 1) offset = offset * 0.5f;
   }
   float dt = std::max(engine()->time().unscaledDeltaTime(), 1.0f / 240.0f);
   if (dragEffect != DragEffect::None) {
@@ -169,7 +217,9 @@ void UIScrollView::LateUpdate() {
   float decay = std::exp(-dampening * dt);
   if (mPressed) {
     // A finger that holds still takes the speed out of the coming release.
-    if (engine()->time().unscaledTime() != mLastDragTime) mMomentum = mMomentum * decay;
+    if (engine()->time().unscaledTime() != mLastDragTime) {
+      mMomentum = stillFingerStopsGlide ? engine::Vector3::zero : mMomentum * decay;
+    }
     return;
   }
   if (mMomentum.sqrMagnitude() > kStopSpeed * kStopSpeed) {

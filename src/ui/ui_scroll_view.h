@@ -5,6 +5,7 @@
 // back inside.
 
 #include "engine/component.h"
+#include "engine/ref.h"
 #include "engine/vector2.h"
 #include "engine/vector3.h"
 #include "ui/event_delegate.h"
@@ -17,6 +18,7 @@ class Camera;
 namespace ui {
 
 class UIPanel;
+class UIWidget;
 
 struct UIBounds {
   engine::Vector3 min;
@@ -41,6 +43,15 @@ class UIScrollView : public engine::Component, public UIEventHandler {
   float dampening = 6;
   // Strength of the spring that brings dragged-out content back.
   float springStrength = 13;
+  // When set, the content's bounds are this widget's rectangle alone (a map whose drifting
+  // decorations must not widen how far it scrolls); otherwise every widget of the panel.
+  engine::Ref<UIWidget> boundsWidget;
+  // Content smaller than the view along an axis rests centred on it, rather than against its
+  // left or top edge.
+  bool centreSmallContent = false;
+  // A finger that holds still for a frame before it lifts leaves the content where it is: the
+  // map under the finger stays under it. Off, a held finger only slows the coming glide.
+  bool stillFingerStopsGlide = false;
 
   UIEvent<> onDragStarted;
   UIEvent<> onDragFinished;
@@ -66,6 +77,11 @@ class UIScrollView : public engine::Component, public UIEventHandler {
   bool RestrictWithinBounds(bool instant, bool horizontal = true, bool vertical = true);
   // Stops a glide and any spring.
   void DisableSpring();
+  // Stops a glide and any spring, so that a move made from code is the only one.
+  void StopMoving();
+  // How far the content must move (the panel's units) for a view of viewSize centred at
+  // viewCentre to rest inside it, by the rules of RestrictWithinBounds.
+  engine::Vector3 ConstrainView(const engine::Vector2& viewCentre, const engine::Vector2& viewSize) const;
 
   // The event system drives these; a controller with its own input may call them too.
   void Press(bool pressed);

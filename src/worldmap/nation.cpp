@@ -1,5 +1,8 @@
 #include "worldmap/nation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -59,6 +62,7 @@ void Nation::Start() {
   if (nationTexture) {
     if (clearImage) {
       nationTexture->SetMainTexture(clearImage);
+      opaqueArea_ = -1;
     } else {
       engine::Log::Warning("Nation: {} has no shape; it cannot be picked by its pixels", nationName);
     }
@@ -103,6 +107,68 @@ void Nation::UpdateUI() {
   clearNationData = progress != nullptr ? progress->GetClearNationData(nationName) : std::nullopt;
   shape->SetColor(clearNationData ? clearColor : noClearColor);
   if (ui::UITexture* outline = coverTexture.get()) outline->SetAlpha(1);
+}
+
+bool Nation::IsOpaqueAt(int x, int y) const {
+  const ui::UITexture* shape = nationTexture.get();
+  const std::shared_ptr<engine::Texture2D> image = shape != nullptr ? shape->mainTexture() : nullptr;
+  if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return false;
+  return image->GetPixel(x, y).a > 0;
+}
+
+int Nation::ShapeWidth() const {
+  const ui::UITexture* shape = nationTexture.get();
+  return shape != nullptr && shape->mainTexture() ? shape->width() : 0;
+}
+
+int Nation::ShapeHeight() const {
+  const ui::UITexture* shape = nationTexture.get();
+  return shape != nullptr && shape->mainTexture() ? shape->height() : 0;
+}
+
+engine::Vector2 Nation::ShapePixelAt(const engine::Vector3& worldPoint) const {
+  const ui::UITexture* shape = nationTexture.get();
+  if (shape == nullptr) return {-1, -1};
+  // The widget is centred on its object, one unit a pixel; integer halves, as the pick has
+  // always counted them.
+  const engine::Vector3 fromCentre = shape->transform()->InverseTransformPoint(worldPoint);
+  return {fromCentre.x + static_cast<float>(shape->width() / 2), fromCentre.y + static_cast<float>(shape->height() / 2)};
+}
+
+long Nation::OpaqueArea() const {
+  if (opaqueArea_ >= 0) return opaqueArea_;
+  long count = 0;
+  const int width = ShapeWidth();
+  const int height = ShapeHeight();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) count += IsOpaqueAt(x, y) ? 1 : 0;
+  }
+  opaqueArea_ = count;
+  return count;
+}
+
+float Nation::NearestOpaqueDistance(const engine::Vector2& pixel, float maxDistance) const {
+  const int width = ShapeWidth();
+  const int height = ShapeHeight();
+  if (width <= 0 || height <= 0 || maxDistance < 0) return -1;
+  const int x0 = std::max(0, static_cast<int>(std::floor(pixel.x - maxDistance)));
+  const int x1 = std::min(width - 1, static_cast<int>(std::floor(pixel.x + maxDistance)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(pixel.y - maxDistance)));
+  const int y1 = std::min(height - 1, static_cast<int>(std::floor(pixel.y + maxDistance)));
+  float best = maxDistance * maxDistance;
+  bool found = false;
+  for (int y = y0; y <= y1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - pixel.y;
+    if (dy * dy > best) continue;
+    for (int x = x0; x <= x1; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - pixel.x;
+      const float squared = dx * dx + dy * dy;
+      if (squared > best || !IsOpaqueAt(x, y)) continue;
+      best = squared;
+      found = true;
+    }
+  }
+  return found ? std::sqrt(best) : -1.0f;
 }
 
 void Nation::SetSelect(bool select) {

@@ -10,6 +10,8 @@
 #include "engine/color.h"
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/vector2.h"
+#include "engine/vector3.h"
 #include "shell/nation_info_data.h"
 #include "worldmap/clear_nation_data.h"
 
@@ -47,6 +49,22 @@ class Nation : public engine::Component {
   void UpdateUI();
   void SetSelect(bool select);
 
+  // Whether pixel (x, y) of the shape picture (y from the bottom row) belongs to the nation.
+  // False outside the picture and for a nation without a shape. Every pick reads the shape
+  // through this alone.
+  bool IsOpaqueAt(int x, int y) const;
+  // The shape picture's size in pixels (the shape widget's size; zero without a shape).
+  int ShapeWidth() const;
+  int ShapeHeight() const;
+  // The shape pixel under a world point, in fractional pixels from the picture's bottom-left
+  // corner (may lie outside the picture).
+  engine::Vector2 ShapePixelAt(const engine::Vector3& worldPoint) const;
+  // How many of the shape's pixels are opaque; counted once, on first use.
+  long OpaqueArea() const;
+  // The distance, in shape pixels, from a point of the picture to the nearest opaque pixel's
+  // centre when one lies within maxDistance; a negative number when none does.
+  float NearestOpaqueDistance(const engine::Vector2& pixel, float maxDistance) const;
+
   // The scene may hand over the shape and outline decoded ahead (in parallel, at build
   // time); Start loads whatever is not handed over and lets go of these.
   std::shared_ptr<engine::Texture2D> preloadedCover;
@@ -61,6 +79,8 @@ class Nation : public engine::Component {
 
  private:
   void CreateOutline(const std::shared_ptr<engine::Texture2D>& edgeImage);
+
+  mutable long opaqueArea_ = -1;
 };
 
 }  // namespace quillmap

@@ -170,12 +170,18 @@ void NationInfoUI::FillShape(const NationInfoData& data) {
     shape->SetDimensions(width, height);
     if (outline != nullptr) outline->SetDimensions(width, height);
   }
-  const engine::Vector3 at{WorldMapManager::xZoomOffset, kShapeLift / size, 0};
+  // Over the nation where the map framed it (beside this panel, or where the map's edge
+  // stopped the view).
+  const Nation* shown = map != nullptr ? map->FindNation(data.name) : nullptr;
+  const engine::Vector2 place = shown != nullptr ? map->NationPlaceOnScreen(*shown) : engine::Vector2{WorldMapManager::xZoomOffset, 0};
+  const engine::Vector3 at{place.x, place.y + kShapeLift / size, 0};
   if (shape != nullptr) shape->transform()->SetLocalPosition(at);
   if (outline != nullptr) outline->transform()->SetLocalPosition(at);
   if (engine::BoxCollider* start = btnStartCollider.get()) {
+    // Start stays in one place, under the room the map frames nations in, wherever the map's
+    // edge stopped this one.
     engine::Vector3 button = start->transform()->localPosition();
-    button.x = at.x;
+    button.x = map != nullptr ? map->framingCentre.x : at.x;
     start->transform()->SetLocalPosition(button);
   }
 }

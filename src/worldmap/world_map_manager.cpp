@@ -83,6 +83,10 @@ void WorldMapManager::Start() {
     subscribedScrollView_ = view;
     UpdateScrollRect();
     view->RestrictWithinBounds(true);
+    // Dragged and lifted, the map stays where the finger left it; it rests centred where it
+    // is smaller than the view.
+    view->centreSmallContent = true;
+    view->stillFingerStopsGlide = true;
   }
 
   ShowOptionMenu(false);
@@ -224,6 +228,9 @@ engine::Routine WorldMapManager::StartGameRoutine(engine::Ref<Nation> nation) {
 
 void WorldMapManager::RestoreWorldMap() {
   UpdateGameProgress();
+  // The board left the camera at its own zoom: the map comes back on the nation just
+  // played, in the middle of the view, where the player sees it take its colour.
+  if (selectedNation) FrameNationAtOnce(*selectedNation);
   StartRoutine(kRestoreRoutine, RestoreRoutine());
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/vector2.h"
 #include "engine/vector3.h"
 
 #include "engine/component.h"
@@ -20,6 +21,7 @@
 #include "shell/world_map_view.h"
 
 namespace engine {
+struct RaycastHit;
 class BlurEffect;
 class Camera;
 class GameObject;
@@ -148,7 +150,23 @@ class WorldMapManager : public SceneSingleton<WorldMapManager>, public IWorldMap
   float WorldMapUiAlpha() const;
   void SetWorldMapUiAlpha(float alpha);
 
+  // Where a picked nation is framed: its centre's offset from the view's centre and the room
+  // it has, in UI units at camera size 1 (the screen layout sets them beside the info panel).
+  // A zero area is the whole view.
+  engine::Vector2 framingCentre{xZoomOffset, 0};
+  engine::Vector2 framingArea{0, 0};
+
   void SelectNation(Nation* nation);
+  // The nation of the map's list with that key, or nullptr.
+  Nation* FindNation(const std::string& nationName) const;
+  // Puts the nation in the middle of the view at once, at the zoom that frames it (coming
+  // back from its board).
+  void FrameNationAtOnce(const Nation& nation);
+  // Where the nation's centre is drawn now, from the view's centre, in UI units.
+  engine::Vector2 NationPlaceOnScreen(const Nation& nation) const;
+  // The widest the camera goes: the whole map in a landscape view; the map's full height
+  // upright, scrolling sideways.
+  float WidestCameraSize() const;
   void UpdateGameProgress();
   void ResetOption();
 
@@ -196,7 +214,16 @@ class WorldMapManager : public SceneSingleton<WorldMapManager>, public IWorldMap
   // Input.
   void HandleInput();
   bool PointerOverControl(const engine::Vector3& pointer) const;
-  void HandleWheel();
+  void HandleWheel(const engine::Vector3& pointer);
+  // Zooms to size keeping the map's point under screenPoint where it is, then keeps the view
+  // inside the map.
+  void ZoomAround(float size, const engine::Vector3& screenPoint);
+  float ZoomOutLimit(float limit) const;
+  engine::Vector2 ViewSizeAt(float size) const;
+  // The view centre (the clip offset) nearest to centre that rests inside the map at size.
+  engine::Vector3 ClampViewCentre(const engine::Vector3& centre, float size) const;
+  float FramingSize(const Nation& nation, const engine::Vector2& area) const;
+  engine::Vector2 FramingArea() const;
   void OnTouchBegan(const engine::Vector3& pointer);
   void OnTouchEnded(const engine::Vector3& pointer);
   void OnPinchZoom();
@@ -204,6 +231,10 @@ class WorldMapManager : public SceneSingleton<WorldMapManager>, public IWorldMap
   void OnDragFinished();
   // Whether the hit lies on an opaque pixel of the nation's shape.
   bool HitsOpaquePixel(const Nation& nation, const engine::Vector3& worldPoint) const;
+  // The smallest nation opaque under the ray's hits, or nullptr.
+  Nation* NationUnder(const std::vector<engine::RaycastHit>& hits) const;
+  // The nation whose pixels come nearest the point, within worldReach world units.
+  Nation* NationWithinReach(const engine::Vector3& worldPoint, float worldReach) const;
   // A nation the map can do nothing with (no table row, no shape) is passed over, logged.
   bool CanBePicked(const Nation& nation) const;
   void PickNation(Nation* nation, bool hideSelectInvitation);
@@ -223,9 +254,9 @@ class WorldMapManager : public SceneSingleton<WorldMapManager>, public IWorldMap
 
   // Story.
   engine::Routine IntroRoutine();
+  void SetLogoAlpha(float alpha);
   engine::Routine EndIntroRoutine();
   engine::Routine ClearNationRoutine(engine::Ref<Nation> nation);
-  Nation* FindNation(const std::string& nationName) const;
 
   // Options and popups.
   void PlayClick() const;

@@ -25,6 +25,7 @@
 #include "ui/ui_panel.h"
 #include "ui/ui_scroll_view.h"
 #include "ui/ui_texture.h"
+#include "ui/ui_widget.h"
 #include "worldmap/nation.h"
 #include "worldmap/nation_info_ui.h"
 #include "worldmap/world_map_manager.h"
@@ -44,8 +45,9 @@ constexpr int kSmallNationSide = 100;
 constexpr float kFramePadding = 1.1f;
 // The screenshot framing keeps the nation a little above the centre.
 constexpr float kZoomOutLift = 40;
-// Below three hits the ray met one nation rectangle and the backdrop at most: no pixel test.
-constexpr std::size_t kPixelTestHitCount = 3;
+// A tap this close to a nation's pixels (screen pixels, about a fingertip) still picks it when
+// no nation lies under the tap itself, so the tiniest islands can be picked at any zoom.
+constexpr float kFingerReachPixels = 24;
 // Beyond this size the screenshot framing zooms in rather than only centring.
 constexpr float kScreenShotZoomInAbove = 2;
 
@@ -115,6 +117,54 @@ void WorldMapManager::LateUpdate() {
   if (size == prevCameraSize) return;
   UpdateScrollRect();
   prevCameraSize = size;
+  // After a zoom the view rests inside the map (centred where the map is smaller than it);
+  // a framing move lands inside by itself and is left to finish.
+  if (scrollView && !IsRoutineRunning(kMoveAndZoomRoutine) && !IsRoutineRunning(kMoveAndZoomOutRoutine)) {
+    scrollView->RestrictWithinBounds(true);
+  }
+}
+
+float WorldMapManager::WidestCameraSize() const {
+  const float w = ViewWidth();
+  const float h = ViewHeight();
+  // The scroll bounds when the scene names them (how far the map may be seen), else the map.
+  const ui::UIWidget* map = scrollView && scrollView->boundsWidget ? scrollView->boundsWidget.get() : nullptr;
+  if (map == nullptr && worldMapParent) map = worldMapParent->GetComponent<ui::UIWidget>();
+  if (map == nullptr || w <= 0 || h <= 0) return kPinchMaxSize;
+  const float byWidth = static_cast<float>(map->width()) / w;
+  const float byHeight = static_cast<float>(map->height()) / h;
+  // Upright, the map fills the screen's height and scrolls sideways; otherwise all of it shows.
+  const bool portrait = w < h;
+  return std::max(portrait ? byHeight : std::max(byWidth, byHeight), 1.0f);
+}
+
+float WorldMapManager::ZoomOutLimit(float limit) const { return std::max(std::min(limit, WidestCameraSize()), 0.01f); }
+
+engine::Vector2 WorldMapManager::ViewSizeAt(float size) const {
+  const engine::Screen& screen = engine()->screen();
+  const float aspect = screen.height() > 0 ? static_cast<float>(screen.width()) / static_cast<float>(screen.height()) : 1.0f;
+  return {std::trunc(size * (orignalScrollviewHeight * aspect)), std::trunc(size * orignalScrollviewHeight)};
+}
+
+engine::Vector3 WorldMapManager::ClampViewCentre(const engine::Vector3& centre, float size) const {
+  if (!scrollView) return centre;
+  const engine::Vector3 shift = scrollView->ConstrainView({centre.x, centre.y}, ViewSizeAt(size));
+  return centre - shift;
+}
+
+void WorldMapManager::ZoomAround(float size, const engine::Vector3& screenPoint) {
+  engine::Camera* camera = MainCamera();
+  if (camera == nullptr) return;
+  const engine::Vector3 before = camera->ScreenToWorldPoint(screenPoint);
+  SetCameraSize(size);
+  // The point of the map under the cursor (or between the fingers) stays under it.
+  const engine::Vector3 after = camera->ScreenToWorldPoint(screenPoint);
+  if (!scrollView) return;
+  scrollView->StopMoving();
+  scrollView->MoveAbsolute(after - before);
+  UpdateScrollRect();
+  prevCameraSize = size;
+  scrollView->RestrictWithinBounds(true);
 }
 
 void WorldMapManager::HandleInput() {
@@ -134,7 +184,7 @@ void WorldMapManager::HandleInput() {
   if (engine()->input().mouseScrollDelta().y == 0 && !pressed && !released) return;
   const engine::Vector3 pointer = input.mousePosition();
   if (PointerOverControl(pointer)) return;
-  HandleWheel();
+  HandleWheel(pointer);
   if (dStatus == EDragStatus::Pinched || dStatus == EDragStatus::Scroll) return;
   if (input.GetMouseButtonDown(kPrimary)) OnTouchBegan(pointer);
   if (dStatus == EDragStatus::Touched && input.GetMouseButtonUp(kPrimary)) OnTouchEnded(pointer);
@@ -147,13 +197,15 @@ bool WorldMapManager::PointerOverControl(const engine::Vector3& pointer) const {
                                   uiCamera->cullingMask, hit);
 }
 
-void WorldMapManager::HandleWheel() {
+void WorldMapManager::HandleWheel(const engine::Vector3& pointer) {
   const float wheel = engine()->input().mouseScrollDelta().y;
   if (wheel == 0) return;
-  // A desktop nicety: each notch is one zoom button press, within the buttons' limits.
+  // A desktop nicety: each notch is one zoom button press, within the buttons' limits,
+  // toward the cursor.
   const float step = std::min(std::abs(wheel), 4.0f) * zoomValue;
   const float size = CameraSize();
-  SetCameraSize(wheel > 0 ? std::max(size - step, minZoomInSize) : std::min(size + step, maxZoomOutSize));
+  const float next = wheel > 0 ? std::max(size - step, minZoomInSize) : std::min(size + step, ZoomOutLimit(maxZoomOutSize));
+  if (next != size) ZoomAround(next, pointer);
 }
 
 void WorldMapManager::OnPinchZoom() {
@@ -166,7 +218,9 @@ void WorldMapManager::OnPinchZoom() {
   const float previousDistance = (firstBefore - secondBefore).Length();
   const float currentDistance = (first.position - second.position).Length();
   const float size = CameraSize() + (previousDistance - currentDistance) * orthoZoomSpeed;
-  SetCameraSize(std::clamp(size, kPinchMinSize, kPinchMaxSize));
+  const float next = std::clamp(size, kPinchMinSize, std::max(kPinchMinSize, ZoomOutLimit(kPinchMaxSize)));
+  const engine::Vector2 centre = (first.position + second.position) * 0.5f;
+  if (next != CameraSize()) ZoomAround(next, {centre.x, centre.y, 0});
   SetScrollViewEnabled(false);
 }
 
@@ -205,23 +259,61 @@ void WorldMapManager::OnTouchEnded(const engine::Vector3& pointer) {
   dStatus = EDragStatus::TouchEnded;
   const engine::Camera* camera = MainCamera();
   if (camera == nullptr) return;
+  const engine::Vector3 worldPoint = camera->ScreenToWorldPoint(pointer);
   const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(
       *scene(), camera->ScreenPointToRay(pointer), engine::Physics::kInfinity, engine::LayerMask::Everything);
+  if (Nation* under = NationUnder(hits)) {
+    PickNation(under, true);
+    return;
+  }
+  // Nothing opaque under the tap: a nation whose pixels lie within a fingertip has it.
+  if (Nation* near = NationWithinReach(worldPoint, camera->unitsPerPixel() * kFingerReachPixels)) {
+    PickNation(near, false);
+  }
+}
+
+Nation* WorldMapManager::NationUnder(const std::vector<engine::RaycastHit>& hits) const {
+  // Nation rectangles overlap their neighbours and tiny nations lie wholly on their
+  // neighbours' pixels (Liechtenstein, Vatican City, Lesotho): of the shapes opaque under the
+  // tap, the smallest wins, so every nation has somewhere it can be picked.
+  Nation* best = nullptr;
   for (const engine::RaycastHit& hit : hits) {
     engine::GameObject* object = hit.gameObject();
     Nation* nation = object != nullptr ? object->GetComponent<Nation>() : nullptr;
-    if (nation == nullptr || !CanBePicked(*nation)) continue;
-    if (hits.size() < kPixelTestHitCount) {
-      PickNation(nation, false);
-      return;
-    }
-    // Nation rectangles overlap their neighbours: only the opaque shape decides, and a miss
-    // lets the nation beneath have the tap.
-    if (HitsOpaquePixel(*nation, hit.point)) {
-      PickNation(nation, true);
-      return;
-    }
+    if (nation == nullptr || !CanBePicked(*nation) || !HitsOpaquePixel(*nation, hit.point)) continue;
+    if (best == nullptr || nation->OpaqueArea() < best->OpaqueArea()) best = nation;
   }
+  return best;
+}
+
+Nation* WorldMapManager::NationWithinReach(const engine::Vector3& worldPoint, float worldReach) const {
+  Nation* best = nullptr;
+  float bestDistance = 0;
+  for (const engine::Ref<Nation>& entry : nationList) {
+    Nation* nation = entry.get();
+    if (nation == nullptr || !nation->isActiveAndEnabled() || nation->ShapeWidth() <= 0) continue;
+    const auto* box = nation->GetComponent<engine::BoxCollider>();
+    if (box != nullptr && !box->enabled()) continue;
+    const ui::UITexture* shape = nation->NationTexture();
+    // The reach in the shape's own pixels, and the distance measured back in world units so
+    // that nations drawn at different scales compare fairly.
+    const float pixelsPerWorld = shape->transform()->InverseTransformVector({1, 0, 0}).Length();
+    const float reach = worldReach * pixelsPerWorld;
+    const engine::Vector2 pixel = nation->ShapePixelAt(worldPoint);
+    if (pixel.x < -reach || pixel.y < -reach || pixel.x > static_cast<float>(nation->ShapeWidth()) + reach ||
+        pixel.y > static_cast<float>(nation->ShapeHeight()) + reach) {
+      continue;
+    }
+    const float pixels = nation->NearestOpaqueDistance(pixel, reach);
+    if (pixels < 0) continue;
+    const float distance = pixels / pixelsPerWorld;
+    const bool closer = best == nullptr || distance < bestDistance ||
+                        (distance == bestDistance && nation->OpaqueArea() < best->OpaqueArea());
+    if (!closer) continue;
+    best = nation;
+    bestDistance = distance;
+  }
+  return best;
 }
 
 bool WorldMapManager::CanBePicked(const Nation& nation) const {
@@ -239,22 +331,21 @@ bool WorldMapManager::CanBePicked(const Nation& nation) const {
 }
 
 bool WorldMapManager::HitsOpaquePixel(const Nation& nation, const engine::Vector3& worldPoint) const {
-  const ui::UITexture* shape = nation.NationTexture();
-  const std::shared_ptr<engine::Texture2D> image = shape->mainTexture();
-  const int w = shape->width();
-  const int h = shape->height();
-  // The point from the shape's centre, in the shape's own units (one unit a pixel).
-  const engine::Vector3 fromCentre = shape->transform()->InverseTransformPoint(worldPoint);
-  const engine::Vector2 pixel{fromCentre.x + static_cast<float>(w / 2), fromCentre.y + static_cast<float>(h / 2)};
+  const int w = nation.ShapeWidth();
+  const int h = nation.ShapeHeight();
+  const engine::Vector2 pixel = nation.ShapePixelAt(worldPoint);
   if (pixel.x < 0 || pixel.y < 0 || pixel.x > static_cast<float>(w) || pixel.y > static_cast<float>(h)) return false;
   // A read on the far edge (x = w or y = h) lands on the last column or row.
-  const engine::Color color = image->GetPixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+  const int x = std::min(static_cast<int>(pixel.x), w - 1);
+  const int y = std::min(static_cast<int>(pixel.y), h - 1);
+  const bool opaque = nation.IsOpaqueAt(x, y);
   engine::Log::Info("tourched world hit point -> " + Describe(worldPoint));
-  engine::Log::Info("Clicked Position -> " + Describe(fromCentre));
+  engine::Log::Info(fmt::format("Clicked Position -> ({:.1f}, {:.1f})", pixel.x - static_cast<float>(w / 2),
+                                pixel.y - static_cast<float>(h / 2)));
   engine::Log::Info(fmt::format("Clicked texturePos  -> ({}, {})", w / 2, h / 2));
   engine::Log::Info(fmt::format("Clicked pixel Position -> ({:.1f}, {:.1f})", pixel.x, pixel.y));
-  engine::Log::Info(fmt::format("Clicked pixel color  -> ({:.3f}, {:.3f}, {:.3f}, {:.3f})", color.r, color.g, color.b, color.a));
-  return color.a > 0;
+  engine::Log::Info(fmt::format("Clicked pixel color  -> {} ({})", opaque ? "opaque" : "clear", nation.NationName()));
+  return opaque;
 }
 
 void WorldMapManager::PickNation(Nation* nation, bool hideSelectInvitation) {
@@ -273,7 +364,7 @@ void WorldMapManager::OnMagnifyButtonClicked() {
 
 void WorldMapManager::OnReduceButtonClicked() {
   PlayClick();
-  SetCameraSize(std::min(CameraSize() + zoomValue, maxZoomOutSize));
+  SetCameraSize(std::min(CameraSize() + zoomValue, ZoomOutLimit(maxZoomOutSize)));
 }
 
 // ---- Selecting and framing ----
@@ -295,18 +386,28 @@ void WorldMapManager::SelectNation(Nation* nation) {
   PlayClick();
 }
 
+float WorldMapManager::FramingSize(const Nation& nation, const engine::Vector2& area) const {
+  const engine::Vector2 size = NationTextureSize(nation);
+  const float smallest = size.x < kSmallNationSide || size.y < kSmallNationSide ? minZoomInSize : 1.0f;
+  float framing = std::max(size.x / std::max(area.x - kFrameMargin, 1.0f), smallest);
+  framing = std::max(framing, std::max(size.y / std::max(area.y - kFrameMargin, 1.0f), 1.0f));
+  if (framing > 1) framing *= kFramePadding;
+  // Never wider than the widest view: beyond it the map would float in empty sea.
+  return std::min(framing, WidestCameraSize());
+}
+
+engine::Vector2 WorldMapManager::FramingArea() const {
+  return {framingArea.x > 0 ? framingArea.x : ViewWidth(), framingArea.y > 0 ? framingArea.y : ViewHeight()};
+}
+
 engine::Routine WorldMapManager::MoveAndZoomRoutine(engine::Ref<Nation> nation) {
   if (!nation) co_return;
-  const engine::Vector2 size = NationTextureSize(*nation);
-  const float w = ViewWidth();
-  const float h = ViewHeight();
-  const float smallest = size.x < kSmallNationSide || size.y < kSmallNationSide ? minZoomInSize : 1.0f;
-  float framing = std::max(size.x / (w - kFrameMargin), smallest);
-  framing = std::max(framing, std::max(size.y / (h - kFrameMargin), 1.0f));
-  if (framing > 1) framing *= kFramePadding;
+  const float framing = FramingSize(*nation, FramingArea());
   if (cameraEffectController) cameraEffectController->ZoomOutTarget(framing, kMoveSeconds);
-  // The nation ends up right of the centre; the info panel takes the left side.
-  const engine::Vector3 target = NationPositionInPanel(*nation) + engine::Vector3{-xZoomOffset * framing, 0, 0};
+  // The nation ends up in the room the info panel leaves free (by default right of the
+  // centre); near the map's edges the view stops at the edge instead.
+  const engine::Vector3 offset{framingCentre.x * framing, framingCentre.y * framing, 0};
+  const engine::Vector3 target = ClampViewCentre(NationPositionInPanel(*nation) - offset, framing);
   engine::Routine approach = ApproachRoutine(target);
   co_await std::move(approach);
 }
@@ -318,17 +419,37 @@ engine::Routine WorldMapManager::MoveAndZoomOutRoutine(engine::Ref<Nation> natio
   const float byHeight = size.y / (ViewHeight() - kFrameMargin);
   engine::Log::Info(fmt::format("[minOrthographicSizeWidth] : {}", byWidth));
   engine::Log::Info(fmt::format("[minOrthographicSizeHeight] : {}", byHeight));
-  const float needed = std::max(byWidth, byHeight);
+  const float needed = std::min(std::max(byWidth, byHeight), WidestCameraSize());
   const float current = CameraSize();
+  float finalSize = current;
   if (needed > current) {
     engine::Log::Info("[Screen Out!!]");
-    if (cameraEffectController) cameraEffectController->ZoomOutTarget(needed, kMoveSeconds);
+    finalSize = needed;
   } else if (needed < minZoomInSize && current > minZoomInSize) {
-    if (cameraEffectController) cameraEffectController->ZoomOutTarget(minZoomInSize, kMoveSeconds);
+    finalSize = minZoomInSize;
   }
-  const engine::Vector3 target = NationPositionInPanel(*nation) + engine::Vector3{0, kZoomOutLift, 0};
+  if (finalSize != current && cameraEffectController) cameraEffectController->ZoomOutTarget(finalSize, kMoveSeconds);
+  const engine::Vector3 target =
+      ClampViewCentre(NationPositionInPanel(*nation) + engine::Vector3{0, kZoomOutLift, 0}, finalSize);
   engine::Routine approach = ApproachRoutine(target);
   co_await std::move(approach);
+}
+
+void WorldMapManager::FrameNationAtOnce(const Nation& nation) {
+  const float size = FramingSize(nation, {ViewWidth(), ViewHeight()});
+  SetCameraSize(size);
+  UpdateScrollRect();
+  prevCameraSize = size;
+  if (!scrollView) return;
+  scrollView->StopMoving();
+  const engine::Vector3 target = ClampViewCentre(NationPositionInPanel(nation), size);
+  scrollView->MoveRelative(ClipOffset() - target);
+}
+
+engine::Vector2 WorldMapManager::NationPlaceOnScreen(const Nation& nation) const {
+  const float size = CameraSize() > 0 ? CameraSize() : 1.0f;
+  const engine::Vector3 fromCentre = NationPositionInPanel(nation) - ClipOffset();
+  return {fromCentre.x / size, fromCentre.y / size};
 }
 
 engine::Routine WorldMapManager::ApproachRoutine(engine::Vector3 target) {
@@ -337,6 +458,9 @@ engine::Routine WorldMapManager::ApproachRoutine(engine::Vector3 target) {
   while (true) {
     elapsed += engine()->time().deltaTime();
     const float f = linear->Evaluate(std::min(elapsed / kMoveSeconds, 1.0f));
+    // A glide, or the spring the tap's release may start after this began, would pull the
+    // view back from where this lands.
+    if (scrollView) scrollView->StopMoving();
     // Each frame covers that share of what is left, so the last frame (f = 1) lands on it.
     if (scrollView) scrollView->MoveRelative((ClipOffset() - target) * f);
     if (elapsed >= kMoveSeconds) co_return;

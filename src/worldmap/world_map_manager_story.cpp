@@ -75,6 +75,11 @@ void SwitchMusic(bool on) {
 
 // ---- The intro ----
 
+void WorldMapManager::SetLogoAlpha(float alpha) {
+  if (!logoObject) return;
+  if (auto* picture = logoObject->GetComponent<ui::UIWidget>()) picture->SetAlpha(alpha);
+}
+
 void WorldMapManager::IntroAnimation() {
   SwitchMusic(false);
   bPlayAni = true;
@@ -82,18 +87,12 @@ void WorldMapManager::IntroAnimation() {
   StopRoutine(kEndIntroRoutine);
   SetScrollViewEnabled(false);
 
-  const float w = ViewWidth();
-  const float h = ViewHeight();
-  const ui::UIWidget* map = worldMapParent ? worldMapParent->GetComponent<ui::UIWidget>() : nullptr;
-  float size = 1;
-  if (map != nullptr && w > 0 && h > 0) {
-    size = std::max({static_cast<float>(map->width()) / w, 1.0f, static_cast<float>(map->height()) / h});
-  }
-  SetCameraSize(size);
+  SetCameraSize(WidestCameraSize());
 
   if (scrollView) scrollView->MoveRelative(ClipOffset());
   SetLocalPosition(worldMapParent, {0, kMapStartHeight, 0});
   SetLocalPosition(logoObject, engine::Vector3::zero);
+  SetLogoAlpha(1);
   for (const engine::Ref<ContinentObject>& continent : continentList) {
     if (continent) continent->ResetBeforeAnimation();
   }
@@ -127,6 +126,9 @@ engine::Routine WorldMapManager::IntroRoutine() {
   co_await engine::Seconds{kBackFadeSeconds};
 
   SetActive(worldBackWidget, false);
+  // Pushed up at the map's speed the logo is gone from a landscape view, but an upright one
+  // is taller than its way out: it leaves the screen here in every shape of window.
+  SetLogoAlpha(0);
   SwitchMusic(true);
   EndIntroAnimation();
 }

@@ -77,7 +77,16 @@ struct FixtureNation {
   std::string group;    // "" puts it straight under worldMapParent
   bool inTable = true;  // a row in the nation table
   bool withShape = true;
+  bool solid = false;  // opaque everywhere instead of a diamond
 };
+
+inline std::shared_ptr<engine::Texture2D> SolidShape(int width, int height) {
+  auto texture = engine::Texture2D::Create(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) texture->SetPixel(x, y, engine::Color{1, 1, 1, 1});
+  }
+  return texture;
+}
 
 // Opaque inside the diamond that touches the middle of each side; the corners are clear.
 inline std::shared_ptr<engine::Texture2D> DiamondShape(int width, int height) {
@@ -155,6 +164,9 @@ class WorldMapFixture {
   }
 
   engine::Vector3 CentreOf(const std::string& name) const { return nation(name)->transform()->position(); }
+
+  // Makes the map's rectangle (its scroll bounds) this size.
+  void SetMapSize(int width, int height) { worldMapParent->GetComponent<ui::UIWidget>()->SetDimensions(width, height); }
 
   // The pixel under a world point, as the main camera sees it now.
   engine::Vector3 ScreenPointOf(const engine::Vector3& world) const { return mainCamera->WorldToScreenPoint(world); }
@@ -293,7 +305,9 @@ class WorldMapFixture {
 
     Object(scroll, "WorldEdge", 0)->AddComponent<ui::UIWidget>();
     worldMapParent = Object(scroll, "worldMapParent", 0);
-    worldMapParent->AddComponent<ui::UIWidget>()->SetDimensions(kMapWidth, kMapHeight);
+    auto* mapRectangle = worldMapParent->AddComponent<ui::UIWidget>();
+    mapRectangle->SetDimensions(kMapWidth, kMapHeight);
+    scrollView->boundsWidget = mapRectangle;
     engine::GameObject* sea = Object(worldMapParent, "Sea", 0);
     sea->AddComponent<engine::BoxCollider>()->size = {static_cast<float>(kMapWidth), static_cast<float>(kMapHeight), 1};
 
@@ -308,7 +322,7 @@ class WorldMapFixture {
       shape->SetDimensions(n.width, n.height);
       object->AddComponent<engine::BoxCollider>()->size = {static_cast<float>(n.width), static_cast<float>(n.height), 1};
       auto* nationComponent = object->AddComponent<Nation>();
-      if (n.withShape) nationComponent->preloadedCover = DiamondShape(n.width, n.height);
+      if (n.withShape) nationComponent->preloadedCover = n.solid ? SolidShape(n.width, n.height) : DiamondShape(n.width, n.height);
       nationComponent->preloadedEdge = engine::Texture2D::Create(n.width, n.height);
       object->SetActive(true);
       nations_.push_back(nationComponent);

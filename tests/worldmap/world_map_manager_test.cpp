@@ -39,16 +39,18 @@ struct PickCase {
 };
 
 TEST(WorldMapPick, TheShapeDecidesWhereRectanglesOverlap) {
-  // Upper (0, 0) and Lower (120, -120) are 200 x 200 diamonds; the sea lies under both, so a
-  // point over both rectangles has three hits and takes the pixel test.
+  // Upper (0, 0) and Lower (120, -120) are 200 x 200 diamonds, Far (-600, 300) a 60 x 40 one;
+  // the sea lies under all. At size 1 a unit is a screen pixel, so a fingertip is 24 units.
   const std::vector<PickCase> cases = {
-      {"Upper's middle, two hits", {0, 0, 0}, "Upper"},
-      {"Upper's clear corner, two hits: no pixel test", {-90, 90, 0}, "Upper"},
+      {"Upper's middle", {0, 0, 0}, "Upper"},
+      {"Upper's clear corner, far from any shape", {-90, 90, 0}, ""},
       {"Upper's clear corner over Lower's shape", {80, -80, 0}, "Lower"},
       {"Upper's shape over Lower's clear corner", {30, -30, 0}, "Upper"},
-      {"both corners clear", {95, -25, 0}, ""},
       {"open sea", {1200, -700, 0}, ""},
       {"a nation in an offset group", {200, 300, 0}, "Grouped"},
+      {"10 units off Far's tip: within reach", {-560, 300, 0}, "Far"},
+      {"10 units off Far's tip, outside its rectangle", {-600, 330, 0}, "Far"},
+      {"30 units off Far's tip: out of reach", {-540, 300, 0}, ""},
   };
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -57,6 +59,63 @@ TEST(WorldMapPick, TheShapeDecidesWhereRectanglesOverlap) {
     map.TapWorld(c.world);
     EXPECT_EQ(SelectedName(map), c.picked);
     EXPECT_EQ(map.manager->dStatus, EDragStatus::TouchEnded);
+  }
+}
+
+TEST(WorldMapPick, TheSmallestShapeUnderTheTapWins) {
+  // A small nation lying wholly on a larger one's pixels (an enclave, or a microstate drawn
+  // over its neighbours) is picked on its own pixels whichever was made first; around it the
+  // larger one is.
+  for (const bool enclaveFirst : {false, true}) {
+    SCOPED_TRACE(enclaveFirst ? "enclave made first" : "enclave made last");
+    const FixtureNation around{"Around", {0, 0, 0}, 400, 400, "", true, true, true};
+    const FixtureNation enclave{"Enclave", {30, 20, 0}, 40, 40, "", true, true, true};
+    WorldMapFixtureOptions options;
+    options.nations = enclaveFirst ? std::vector<FixtureNation>{enclave, around} : std::vector<FixtureNation>{around, enclave};
+    const std::vector<PickCase> cases = {
+        {"the enclave's middle", {30, 20, 0}, "Enclave"},
+        {"the enclave's corner pixel", {11, 1, 0}, "Enclave"},
+        {"just outside the enclave", {30, 45, 0}, "Around"},
+        {"far from the enclave", {-150, -150, 0}, "Around"},
+    };
+    for (const PickCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      WorldMapFixture map(options);
+      map.Start();
+      map.TapWorld(c.world);
+      EXPECT_EQ(SelectedName(map), c.picked);
+    }
+  }
+}
+
+TEST(WorldMapPick, AFingertipIsMeasuredOnTheScreen) {
+  // Far's tip is at x = -570; a tap 40 units beyond it is 40 screen pixels away at size 1 and
+  // 20 at size 2, within a fingertip only when zoomed out.
+  const struct {
+    float size;
+    const char* picked;
+  } cases[] = {{1.0f, ""}, {2.0f, "Far"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    WorldMapFixture map;
+    map.Start();
+    map.mainCamera->orthographicSize = c.size;
+    map.harness.Step();
+    map.TapWorld({-530, 300, 0});
+    EXPECT_EQ(SelectedName(map), c.picked);
+  }
+}
+
+TEST(WorldMapPick, TheNearestShapeWithinReachWins) {
+  // Two islands 60 units apart; a tap between them, nearer the right one, picks that one.
+  WorldMapFixtureOptions options;
+  options.nations = {{"West", {-40, 0, 0}, 20, 20, "", true, true, true}, {"East", {40, 0, 0}, 20, 20, "", true, true, true}};
+  for (const float x : {-8.0f, 8.0f}) {
+    SCOPED_TRACE(x);
+    WorldMapFixture map(options);
+    map.Start();
+    map.TapWorld({x, 0, 0});
+    EXPECT_EQ(SelectedName(map), x < 0 ? "West" : "East");
   }
 }
 
@@ -190,7 +249,8 @@ TEST(WorldMapFraming, ANationInAnOffsetGroupIsFramedWhereItLies) {
   map.harness.StepSeconds(0.7);
   const float size = 1600.0f / 1230 * 1.1f;
   EXPECT_NEAR(map.scrollPanel->clipOffset().x, 500 - 100 * size, 1e-2f);
-  EXPECT_NEAR(map.scrollPanel->clipOffset().y, 300, 1e-2f);
+  // The map's top edge (800) stops the view before the nation reaches the middle.
+  EXPECT_NEAR(map.scrollPanel->clipOffset().y, 800 - std::trunc(size * 800) / 2, 1e-2f);
 }
 
 TEST(WorldMapFraming, TheScrollRectangleFollowsTheCameraSize) {
@@ -227,6 +287,7 @@ TEST(WorldMapZoom, PinchStaysWithinItsOwnLimits) {
   for (const PinchCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.startSize << ": " << c.startDistance << " -> " << c.endDistance);
     WorldMapFixture map;
+    map.SetMapSize(6000, 3000);  // wide enough that the widest view does not bind
     map.Start();
     map.mainCamera->orthographicSize = c.startSize;
     map.harness.useTouch = true;
@@ -254,6 +315,7 @@ TEST(WorldMapZoom, ButtonsStepWithinTheSceneLimits) {
   for (const ButtonCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.startSize << (c.magnify ? " magnify" : " reduce"));
     WorldMapFixture map;
+    map.SetMapSize(6000, 3000);  // wide enough that the widest view does not bind
     map.Start();
     map.mainCamera->orthographicSize = c.startSize;
     if (c.magnify) {
@@ -267,7 +329,8 @@ TEST(WorldMapZoom, ButtonsStepWithinTheSceneLimits) {
 
 TEST(WorldMapZoom, TheWheelStepsLikeTheButtons) {
   WorldMapFixture map;
-  map.Start();
+  map.SetMapSize(6000, 3000);  // wide enough that the widest view does not bind
+    map.Start();
   map.harness.Wheel(200, 150, 1);
   EXPECT_FLOAT_EQ(map.mainCamera->orthographicSize, 0.5f);
   map.harness.Wheel(200, 150, -10);
@@ -604,6 +667,46 @@ TEST(WorldMapGame, StartFadesTheMapAndHandsTheNationToTheBoard) {
   EXPECT_TRUE(map.scrollView->enabled());
   map.harness.StepSeconds(0.5);
   EXPECT_NEAR(map.worldMapParent->GetComponent<ui::UIWidget>()->alpha(), 1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace quillmap::testing
+
+namespace quillmap::testing {
+namespace {
+
+TEST(WorldMapCamera, TheWheelZoomsTowardTheCursor) {
+  // The map point under the cursor stays under it, wherever the cursor is (away from the edges).
+  for (const engine::Vector2 cursor : {engine::Vector2{640, 400}, engine::Vector2{500, 300}, engine::Vector2{800, 520}}) {
+    SCOPED_TRACE(::testing::Message() << cursor.x << ", " << cursor.y);
+    WorldMapFixture map;
+    map.Start();
+    const engine::Vector3 before = map.worldMapParent->transform()->InverseTransformPoint(
+        map.mainCamera->ScreenToWorldPoint({cursor.x, cursor.y, 0}));
+    map.harness.Wheel(cursor.x, cursor.y, 1);
+    map.harness.Step();
+    ASSERT_FLOAT_EQ(map.mainCamera->orthographicSize, 0.5f);
+    // The map's point under the cursor, in the map's own units (the panel moved under it).
+    const engine::Vector3 content = map.worldMapParent->transform()->InverseTransformPoint(
+        map.mainCamera->ScreenToWorldPoint({cursor.x, cursor.y, 0}));
+    EXPECT_NEAR(content.x, before.x, 0.5f);
+    EXPECT_NEAR(content.y, before.y, 0.5f);
+  }
+}
+
+TEST(WorldMapCamera, ComingBackFromABoardFramesTheNationPlayed) {
+  WorldMapFixture map;
+  map.Start();
+  map.TapWorld(map.CentreOf("Far"));
+  map.harness.StepSeconds(1);
+  // The board zoomed the shared camera far in.
+  map.mainCamera->orthographicSize = 0.3f;
+  map.manager->RestoreWorldMap();
+  map.harness.Step();
+  const engine::Vector3 screen = map.ScreenPointOf(map.CentreOf("Far"));
+  EXPECT_NEAR(screen.x, 640, 1.0f);
+  EXPECT_NEAR(screen.y, 400, 1.0f);
+  EXPECT_FLOAT_EQ(map.mainCamera->orthographicSize, 1.0f) << "Far (60 x 40) is framed at size 1";
 }
 
 }  // namespace

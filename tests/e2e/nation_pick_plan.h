@@ -1,0 +1,202 @@
+#pragma once
+// Works out, from the game's own data (the world layout and every nation's shape picture),
+// where a player taps to pick each nation, and how the map's view moves when the wheel zooms
+// toward a point, so that one scripted run of the real binary can tap nation after nation.
+//
+// A nation is picked where its shape is opaque and no smaller shape is opaque at the same
+// point; the point chosen keeps a margin of two map units around it, so a tap rounded to a
+// whole pixel still lands there.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e/run_quillmap.h"
+
+namespace e2e {
+
+struct PlacedShape {
+  std::string name;
+  float left = 0, bottom = 0;  // map units of pixel (0, 0)'s corner
+  int width = 0, height = 0;
+  std::vector<bool> opaque;  // y from the bottom row
+  long area = 0;
+
+  bool OpaqueAt(float x, float y) const {
+    const int px = static_cast<int>(std::floor(x - left));
+    const int py = static_cast<int>(std::floor(y - bottom));
+    if (px < 0 || py < 0 || px >= width || py >= height) return false;
+    return opaque[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)];
+  }
+};
+
+// Every nation of the layout that has a shape picture, placed as the game places it (centre at
+// its layout position, integer halves).
+inline std::vector<PlacedShape> LoadShapes(const std::filesystem::path& assets) {
+  std::ifstream file(assets / "Layout/World.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  const nlohmann::json layout = nlohmann::json::parse(text.str());
+  std::vector<PlacedShape> shapes;
+  for (const nlohmann::json& zone : layout["zones"]) {
+    const float zoneX = zone.value("x", 0.0f);
+    const float zoneY = zone.value("y", 0.0f);
+    for (const nlohmann::json& nation : zone["nations"]) {
+      const std::filesystem::path picture = assets / "Texture/World/Cover" / (nation["name"].get<std::string>() + ".png");
+      if (!std::filesystem::exists(picture)) continue;
+      const engine::PixelImage image = LoadPng(picture);
+      PlacedShape shape;
+      shape.name = nation["name"];
+      shape.width = image.width;
+      shape.height = image.height;
+      shape.left = zoneX + nation.value("x", 0.0f) - static_cast<float>(image.width / 2);
+      shape.bottom = zoneY + nation.value("y", 0.0f) - static_cast<float>(image.height / 2);
+      shape.opaque.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+      for (int row = 0; row < image.height; ++row) {
+        for (int x = 0; x < image.width; ++x) {
+          const bool opaque = image.rgba[(static_cast<size_t>(row) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4 + 3] > 0;
+          shape.opaque[static_cast<size_t>(image.height - 1 - row) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] = opaque;
+          shape.area += opaque ? 1 : 0;
+        }
+      }
+      shapes.push_back(std::move(shape));
+    }
+  }
+  return shapes;
+}
+
+struct MapPoint {
+  float x = 0, y = 0;
+};
+
+// A point where the named shape is the smallest opaque one, with a margin, and that `usable`
+// accepts; none if it has none.
+template <typename Usable>
+std::optional<MapPoint> WinningPoint(const std::vector<PlacedShape>& shapes, const PlacedShape& target, Usable usable) {
+  const auto wins = [&](float x, float y) {
+    if (!target.OpaqueAt(x, y)) return false;
+    for (const PlacedShape& other : shapes) {
+      if (&other == &target || other.area > target.area) continue;
+      if (other.OpaqueAt(x, y)) return false;
+    }
+    return true;
+  };
+  const float cx = target.left + static_cast<float>(target.width) / 2;
+  const float cy = target.bottom + static_cast<float>(target.height) / 2;
+  const int stride = std::max(1, std::min(target.width, target.height) / 40);
+  std::optional<MapPoint> best;
+  float bestDistance = 0;
+  for (int py = 0; py < target.height; py += stride) {
+    for (int px = 0; px < target.width; px += stride) {
+      const float x = target.left + static_cast<float>(px) + 0.5f;
+      const float y = target.bottom + static_cast<float>(py) + 0.5f;
+      const float distance = std::hypot(x - cx, y - cy);
+      if (best && distance >= bestDistance) continue;
+      if (!usable(MapPoint{x, y})) continue;
+      bool all = true;
+      for (int dy = -1; dy <= 1 && all; ++dy) {
+        for (int dx = -1; dx <= 1 && all; ++dx) all = wins(x + static_cast<float>(dx), y + static_cast<float>(dy));
+      }
+      if (!all) continue;
+      best = MapPoint{x, y};
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// Points of the sea at least `clearance` map units from every nation's pixels.
+inline std::vector<MapPoint> OpenSea(const std::vector<PlacedShape>& shapes, MapPoint min, MapPoint max, float clearance,
+                                     float step) {
+  constexpr float kCell = 20;
+  const int columns = static_cast<int>((max.x - min.x) / kCell) + 1;
+  const int rows = static_cast<int>((max.y - min.y) / kCell) + 1;
+  std::vector<bool> land(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+  for (const PlacedShape& shape : shapes) {
+    for (int py = 0; py < shape.height; ++py) {
+      for (int px = 0; px < shape.width; ++px) {
+        if (!shape.opaque[static_cast<size_t>(py) * static_cast<size_t>(shape.width) + static_cast<size_t>(px)]) continue;
+        const int column = static_cast<int>((shape.left + static_cast<float>(px) - min.x) / kCell);
+        const int row = static_cast<int>((shape.bottom + static_cast<float>(py) - min.y) / kCell);
+        if (column >= 0 && row >= 0 && column < columns && row < rows) land[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)] = true;
+      }
+    }
+  }
+  const int reach = static_cast<int>(std::ceil(clearance / kCell)) + 1;
+  std::vector<MapPoint> sea;
+  for (float y = min.y + clearance; y <= max.y - clearance; y += step) {
+    for (float x = min.x + clearance; x <= max.x - clearance; x += step) {
+      const int column = static_cast<int>((x - min.x) / kCell);
+      const int row = static_cast<int>((y - min.y) / kCell);
+      bool clear = true;
+      for (int r = std::max(0, row - reach); r <= std::min(rows - 1, row + reach) && clear; ++r) {
+        for (int c = std::max(0, column - reach); c <= std::min(columns - 1, column + reach) && clear; ++c) {
+          clear = !land[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)];
+        }
+      }
+      if (clear) sea.push_back({x, y});
+    }
+  }
+  return sea;
+}
+
+// The map's view as the state dump gives it: its centre, the scroll bounds, the map units a
+// screen pixel spans, the window in pixels.
+struct MapView {
+  MapPoint centre;
+  MapPoint boundsMin, boundsMax;
+  float unitsPerPixel = 1;
+  float cameraSize = 1;
+  int windowWidth = 0, windowHeight = 0;
+
+  static MapView FromDump(const nlohmann::json& worldMap, int windowWidth, int windowHeight) {
+    const nlohmann::json& view = worldMap["view"];
+    MapView v;
+    v.centre = {view["centre"][0], view["centre"][1]};
+    v.boundsMin = {view["boundsMin"][0], view["boundsMin"][1]};
+    v.boundsMax = {view["boundsMax"][0], view["boundsMax"][1]};
+    v.unitsPerPixel = view["unitsPerPixel"];
+    v.cameraSize = worldMap["cameraSize"];
+    v.windowWidth = windowWidth;
+    v.windowHeight = windowHeight;
+    return v;
+  }
+
+  // Window pixels from the top-left, as a script taps them.
+  MapPoint ScreenOf(MapPoint p) const {
+    return {static_cast<float>(windowWidth) / 2 + (p.x - centre.x) / unitsPerPixel,
+            static_cast<float>(windowHeight) / 2 - (p.y - centre.y) / unitsPerPixel};
+  }
+  MapPoint MapOf(MapPoint screen) const {
+    return {centre.x + (screen.x - static_cast<float>(windowWidth) / 2) * unitsPerPixel,
+            centre.y - (screen.y - static_cast<float>(windowHeight) / 2) * unitsPerPixel};
+  }
+
+  // The view after a zoom to `size` that keeps the map's point under `screen` there, then
+  // rests inside the bounds (centred where the map is smaller than the view).
+  MapView ZoomedToward(MapPoint screen, float size) const {
+    const MapPoint anchor = MapOf(screen);
+    MapView next = *this;
+    next.cameraSize = size;
+    next.unitsPerPixel = unitsPerPixel * size / cameraSize;
+    next.centre = {anchor.x - (screen.x - static_cast<float>(windowWidth) / 2) * next.unitsPerPixel,
+                   anchor.y + (screen.y - static_cast<float>(windowHeight) / 2) * next.unitsPerPixel};
+    const auto clamp = [](float at, float half, float low, float high) {
+      if (high - low <= 2 * half) return (low + high) / 2;
+      return std::clamp(at, low + half, high - half);
+    };
+    next.centre.x = clamp(next.centre.x, static_cast<float>(windowWidth) * next.unitsPerPixel / 2, boundsMin.x, boundsMax.x);
+    next.centre.y = clamp(next.centre.y, static_cast<float>(windowHeight) * next.unitsPerPixel / 2, boundsMin.y, boundsMax.y);
+    return next;
+  }
+};
+
+}  // namespace e2e
