@@ -64,7 +64,7 @@ bool TileManager::IsReplaying() const {
 
 void TileManager::Update() {
   if (!InBoardMode()) return;
-  if (firstTouch && !game_paused && tileMode != ETileMode::UndoChance) ++frameNo;
+  if (firstTouch && !PlayerTimeStopped() && tileMode != ETileMode::UndoChance) ++frameNo;
   HandleInput();
 }
 

@@ -268,6 +268,9 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void StartTimer();
   void StopTimer();
   bool IsTimerRunning() const;
+  // The player's time stands still: the pause menu is open, or a full-screen ad covers the
+  // board (a phone pauses the game behind one). The clock and the frame counter both stop.
+  bool PlayerTimeStopped() const;
   // "{0:D2}:{1:D2}:{2:D3}": minutes, seconds, thousandths.
   static std::string FormatClock(double seconds);
 
@@ -380,6 +383,7 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void AdShow(const std::string& zone);
   void AdLoad(const std::string& zone);
   int AdRetryCount() const;
+  bool AdCoversBoard() const;
   void SetAdRetryCount(int count);
   void ShowLoadingOverlay(bool shown);
   void ZoomCameraTo(float size, float seconds);
@@ -392,6 +396,7 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   std::string CheckReplayFitsBoard(const ReplayManager& replay) const;
   void ResetBoardForReplay(const std::vector<engine::Vector2>& mines);
   void PlayReplayAction(const ReplayData& action);
+  bool ClockRanBeforeFirstOpening(const ReplayData& action) const;
   void RefuseReplay(const std::string& why);
 
   // Undo and hints.
@@ -401,9 +406,15 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   // Input and camera.
   bool PointerOverControl(engine::Vector3 pointer) const;
   // The cell under a screen point on the board, if any (hit point in world space).
+  // While the board shakes, the cells are hit where they rest: the shake is a picture, and a
+  // tap must land on the cell the player aimed at, not on the one shaken under the finger.
   std::optional<engine::Vector2> CellUnderPointer(const engine::Vector3& pointer,
                                                   float maxDistance,
-                                                  engine::Vector3* hitPoint = nullptr) const;
+                                                  engine::Vector3* hitPoint = nullptr);
+  std::optional<engine::Vector2> CellUnderPointerAsPlaced(const engine::Vector3& pointer,
+                                                          float maxDistance,
+                                                          engine::Vector3* hitPoint) const;
+  bool IsShaking() const;
   void HandleWheel();
   void ZoomBy(float sizeDelta);
   void PlaceTouchEffect(const engine::Vector3& pointer);
@@ -466,6 +477,8 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void ClearAllMeshes();
   engine::Routine RevealRoutine(int kind);
 
+  // Where the board panel rests while a shake moves it.
+  engine::Vector3 shakeRestPosition_;
   bool watchSubscribed_ = false;
   bool requestSubscribed_ = false;
   bool longPressPrimaryDown_ = false;

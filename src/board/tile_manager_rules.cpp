@@ -427,13 +427,15 @@ engine::Routine TileManager::TimerRoutine() {
       if (timerLabel) timerLabel->SetText(FormatClock(timer));
       co_return;
     }
-    if (!game_paused && tileMode != ETileMode::UndoChance) {
+    if (!PlayerTimeStopped() && tileMode != ETileMode::UndoChance) {
       timer += engine()->time().deltaTime();
       if (timerLabel) timerLabel->SetText(FormatClock(timer));
     }
     co_await engine::NextFrame{};
   }
 }
+
+bool TileManager::PlayerTimeStopped() const { return game_paused || AdCoversBoard(); }
 
 void TileManager::StartTimer() { StartRoutine(kTimerRoutine, TimerRoutine()); }
 
