@@ -155,6 +155,7 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   std::string hintEffectTemplate = "HintEffect";
   std::string hintSpinEffectTemplate = "HintBeforeEffect";
   std::string openTileEffectTemplate = "TileOpenEffect";
+  std::string tapToContinueCueTemplate = "TapToContinueCue";
 
   // ---- The game in play ----
   Nation* nation = nullptr;
@@ -245,6 +246,11 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void ShowNoAdsAlertPopup(const std::string& position);
   // A tap on the board (or the restart button) in mode UndoChance.
   void ShowUndoOffer();
+  // The board waits for a tap to go on (a mine was opened, or the game was given up) and
+  // nothing covers it: the "Tap to continue" cue shows.
+  bool WaitsForTapToContinue() const;
+  // The cue while it is shown (nullptr when not).
+  engine::GameObject* TapToContinueCueObject() const { return tapToContinueCue_.get(); }
 
   // ---- Ads (bus messages) ----
   void On_AdsManager_Ads_WatchFinished(Notification& notification);
@@ -372,6 +378,8 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   engine::GameObject* TakeEffect(const std::string& templateName, engine::GameObject* layer,
                                  const engine::Vector3& localPosition, bool activate = true);
   void ReportMissingTemplate(const std::string& templateName);
+  void UpdateTapToContinueCue();
+  bool PopupOpen() const;
   void SetFlagButtonSprite(const std::string& spriteName);
   bool IsReplaying() const;
   bool InBoardMode() const;
@@ -401,7 +409,10 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
 
   // Undo and hints.
   engine::Routine HintRoutine(engine::Vector2 coords);
+  void ShowHintBanner(const char* key);
   void ShowHintControls(bool hintShown);
+  // The hint can be bought and used: a game in play, not waiting on a mine or ended.
+  bool HintUsable() const;
 
   // Input and camera.
   bool PointerOverControl(engine::Vector3 pointer) const;
@@ -477,6 +488,7 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void ClearAllMeshes();
   engine::Routine RevealRoutine(int kind);
 
+  engine::Ref<engine::GameObject> tapToContinueCue_;
   // Where the board panel rests while a shake moves it.
   engine::Vector3 shakeRestPosition_;
   bool watchSubscribed_ = false;

@@ -344,6 +344,7 @@ void TileManager::GameSuccess() {
   for (Tile& tile : tileDict) {
     if (tile.IsMine()) tile.SetState(ETileState::Flag);
   }
+  UpdateMineCountUI();
   ShowSuccessPopup();
   if (IsReplaying()) return;
   SaveReplay();
@@ -390,6 +391,7 @@ void TileManager::GameOver(const engine::Vector2& clickedCoord) {
     }
     tileMode = ETileMode::UndoChance;
     SetFlagButtonSprite(SPRITE_FLAG_OFF);
+    UpdateMineCountUI();
     return;
   }
 
@@ -406,6 +408,7 @@ void TileManager::GameOver(const engine::Vector2& clickedCoord) {
     if (tile.IsMine() && !flagged) tile.SetState(ETileState::Mine);
     if (!tile.IsMine() && flagged) tile.SetState(ETileState::NotMine);
   }
+  UpdateMineCountUI();
   RedrawBoardAndMinimap();
   StartZoomOut(0);
 }

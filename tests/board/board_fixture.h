@@ -63,7 +63,7 @@ class BoardFixture : public ::testing::Test {
   static inline const std::vector<std::string> kTemplates = {
       "SuccessPopup", "FailPopup", "UndoChancePopup", "DirectUndoPopup", "HintChancePopup",
       "NoAdPopup", "PauseMenuPopup", "BoardSharePopup", "BoardNoticePopup", "TouchEffect",
-      "FlagEffect", "UndoPositionEffect", "TileOpenEffect"};
+      "FlagEffect", "UndoPositionEffect", "TileOpenEffect", "TapToContinueCue"};
 
   void SetUp() override {
     ObjectPool::Clear();
@@ -130,6 +130,8 @@ class BoardFixture : public ::testing::Test {
     board->timerLabel = MakeLabel("Timer", ui);
     board->nationNameLabel = MakeLabel("NationName", ui);
     board->hintDescLabel = MakeLabel("HintDesc", ui);
+    board->hintDescLabel->SetLocalizationKey("Hint_UI_Desc");  // as the scene builds it
+    board->hintDescLabel->SetDimensions(2000, 40);
     flagSprite = scene.CreateGameObject("FlagButtonSprite", ui)->AddComponent<ui::UISprite>();
     board->flagModeButtonSprite = flagSprite;
     board->hintButtonObject = scene.CreateGameObject("HintButton", ui);
@@ -225,6 +227,12 @@ class BoardFixture : public ::testing::Test {
     return count;
   }
   int Popups(const std::string& name) const { return ActiveChildren(popupParent, name); }
+  // What a label prints (its lines joined by spaces), not the text last set on it.
+  static std::string Printed(ui::UILabel* label) {
+    std::string printed;
+    for (const std::string& line : label->printedLines()) printed += (printed.empty() ? "" : " ") + line;
+    return printed;
+  }
   int Effects(const std::string& name) const { return ActiveChildren(effectPanel, name); }
 
   engine::testing::SceneHarness h;
