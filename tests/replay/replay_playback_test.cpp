@@ -381,6 +381,11 @@ TEST_F(ReplayPlaybackTest, ARecordingThatDoesNotReadOrFitIsRefusedAndTheBoardSta
       {"a mine listed twice", "0:2;0:2;\n", "twice"},
       {"an action off the board", "0:2;\n0:0.000:-1:0:0;", "-1:0"},
       {"an undo off the board", "0:2;\n5:0.100:2:7:2;", "2:7"},
+      // Playback steps a recorded frame a frame: a frame no clock of its seconds could reach
+      // would keep it waiting for ever.
+      {"a frame far beyond its clock", "0:2;\n0:0.000:1:1:1;100000000:5.000:1:1:0;", "100000000"},
+      {"the last frame there is", "0:2;\n18446744073709551615:1.000:1:1:0;", "beyond"},
+      {"a clock before the start", "0:2;\n0:-1.000:1:1:0;", "beyond"},
   };
   engine::Log::Capture log;
   int notices = 0;
@@ -424,6 +429,33 @@ TEST_F(ReplayPlaybackTest, ARecordedGameRoundTripsThroughItsStoredText) {
   }
   std::vector<Vector2> mines = replay->loadedReplayMineList;
   EXPECT_EQ(mines, board->mineList);
+
+  // Played back, the recording ends on the game's own board: both flags of frame 0 are set
+  // again before its opening, and the loss shows them as the wrong flags they were.
+  const std::vector<CellState> lost = Board();
+  ASSERT_EQ(Replay(*stored), "");
+  ASSERT_TRUE(h.StepUntil([&] {
+    board->UpdateForReplay();
+    return board->ReplayPlayedOut();
+  }, 1000));
+  board->FinishPlayedOutReplay();
+  EXPECT_EQ(Board(), lost);
+  EXPECT_EQ(At(3, 3).State(), ETileState::NotMine);
+  EXPECT_EQ(At(4, 4).State(), ETileState::NotMine);
+}
+
+// A replay the game stored before every action of a frame was kept (its clock rounded, its
+// first opening at a frame-0 clock of one step) still loads and plays to its end.
+TEST_F(ReplayPlaybackTest, AReplayStoredInTheOlderFormStillPlays) {
+  Start(MineWall());
+  ASSERT_EQ(Replay(std::string(kWallMines) + "\n0:0.033:4:4:1;0:0.033:1:2:0;31:1.034:5:5:1;62:2.068:4:4:1;"), "");
+  ASSERT_EQ(replay->loadedReplayDataDic.size(), 4u);
+  ASSERT_TRUE(PlayTo(63, 400));
+  EXPECT_EQ(At(1, 2).State(), ETileState::Open);
+  EXPECT_EQ(At(5, 5).State(), ETileState::Flag);
+  EXPECT_EQ(At(4, 4).State(), ETileState::Question) << "an action of frame 0 was dropped";
+  EXPECT_NEAR(board->timer, 2.068, 1.5 / 30) << "the recorded clock, and the frame it ran on after it";
+  EXPECT_TRUE(board->ReplayPlayedOut());
 }
 
 }  // namespace
