@@ -322,7 +322,7 @@ GameObject* BuildSuccess(Scene& scene, GameObject* parent) {
       ->SetColor(engine::Color{1, 0.8f, 0.25f, 1});
   popup->labelCurrentTime = TimeRow(frame, "CurrentTime", "icon_clock", "ui_time", 50);
   popup->labelBestTime = TimeRow(frame, "BestTime", "icon_trophy", "ui_best_time", -30);
-  popup->labelNewBest = PopupLook::Label(frame, "NewBest", "ui_new_best", 30, 440, kTextDepth, {0, 100, 0});
+  popup->labelNewBest = PopupLook::Label(frame, "NewBest", "ui_new_best", 30, 440, kTextDepth, {0, 108, 0});
   popup->labelNewBest->SetColor(engine::Color{0.85f, 0.35f, 0.1f, 1});
   popup->labelNewBest->SetFont(ui::UIFont::BoldPath());
   popup->labelNewBest->gameObject()->SetActive(false);
@@ -440,10 +440,10 @@ GameObject* BuildTapToContinue(Scene& scene, GameObject* parent) {
   root->SetActive(false);
   root->SetLayer(parent != nullptr ? parent->layer() : engine::LayerMask::NameToLayer("UI"));
   root->AddComponent<ui::UIPanel>()->SetDepth(PopupLook::kPanelDepth - 10);
-  root->transform()->SetLocalPosition({0, -250, 0});
+  root->transform()->SetLocalPosition({0, -300, 0});
   auto* cue = root->AddComponent<TapToContinueCue>();
-  PopupLook::Sprite(root, "Back", "ui_text_back", 460, 76, kRibbonDepth)->SetType(ui::UISprite::Type::Sliced);
-  cue->label = PopupLook::Label(root, "Text", TapToContinueCue::kTextKey, 36, 420, kTextDepth);
+  PopupLook::Sprite(root, "Back", "ui_text_back", 400, 76, kRibbonDepth)->SetType(ui::UISprite::Type::Sliced);
+  cue->label = PopupLook::Label(root, "Text", TapToContinueCue::kTextKey, 36, 370, kTextDepth);
   cue->label->SetColor(engine::Color{1, 0.97f, 0.9f, 1});
   cue->label->SetFont(ui::UIFont::BoldPath());
   root->SetActive(true);
