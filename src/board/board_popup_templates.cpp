@@ -322,7 +322,7 @@ GameObject* BuildSuccess(Scene& scene, GameObject* parent) {
       ->SetColor(engine::Color{1, 0.8f, 0.25f, 1});
   popup->labelCurrentTime = TimeRow(frame, "CurrentTime", "icon_clock", "ui_time", 50);
   popup->labelBestTime = TimeRow(frame, "BestTime", "icon_trophy", "ui_best_time", -30);
-  popup->labelNewBest = PopupLook::Label(frame, "NewBest", "ui_new_best", 30, 440, kTextDepth, {0, 108, 0});
+  popup->labelNewBest = PopupLook::Label(frame, "NewBest", "ui_new_best", 30, 440, kTextDepth, {0, 252, 0});
   popup->labelNewBest->SetColor(engine::Color{0.85f, 0.35f, 0.1f, 1});
   popup->labelNewBest->SetFont(ui::UIFont::BoldPath());
   popup->labelNewBest->gameObject()->SetActive(false);

@@ -585,6 +585,7 @@ nlohmann::json TileManager::DumpState() const {
       {"firstTouch", firstTouch},
       {"isSuccess", isSuccess},
       {"paused", game_paused},
+      {"tapToContinue", tapToContinueCue_.get() != nullptr},
   };
 }
 

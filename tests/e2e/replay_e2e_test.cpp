@@ -287,6 +287,11 @@ TEST_F(ReplayE2ETest, AWinAfterAVideoUndoKeepsOnlyThePlayedTimeAndReplaysToTheSa
   std::vector<std::string> script = {Tap(f0, mines[0]->screen, "rightclick"), Tap(f0 + 4, mines[0]->screen, "rightclick"),
                                      Tap(opening, safe->screen), Tap(hit, mines[1]->screen),
                                      Tap(f0 + 40, safe->screen)};
+  // Frozen on the mine, the board says at once that a tap goes on.
+  const json frozen = Learn(nation, "frozen", hit + 10, std::vector<std::string>(script.begin(), script.begin() + 4));
+  ASSERT_FALSE(frozen.is_null());
+  EXPECT_EQ(frozen["board"]["mode"], "UndoChance");
+  EXPECT_TRUE(frozen["board"]["tapToContinue"].get<bool>()) << "no cue on the board frozen on a mine";
   const json offer = Learn(nation, "offer", f0 + 60, script);
   ASSERT_FALSE(offer.is_null());
   ASSERT_EQ(offer["board"]["mode"], "UndoChance");
@@ -322,12 +327,12 @@ TEST_F(ReplayE2ETest, AWinAfterAVideoUndoKeepsOnlyThePlayedTimeAndReplaysToTheSa
   // The clock ran from the opening's release to the mine's, and from the video's close to the
   // winning release: whole frames of 1/30 s, give or take the frame each end is counted in.
   const double frameSeconds = 1.0 / 30;
-  const double played_seconds = ((hit + 1) - (opening + 1) + lastRelease - (closeAt + 1)) * frameSeconds + 0.001;
+  const double playedSeconds = ((hit + 1) - (opening + 1) + lastRelease - (closeAt + 1)) * frameSeconds + 0.001;
   const json& times = played.dump["clearData"][0]["times"];
   ASSERT_EQ(times.size(), 1u) << played.dump["clearData"].dump();
   const double best = times[0].get<double>();
   EXPECT_NEAR(best, board["timer"].get<double>(), 1e-6);
-  EXPECT_NEAR(best, played_seconds, 2 * frameSeconds) << "the best time holds time that was not played";
+  EXPECT_NEAR(best, playedSeconds, 2 * frameSeconds) << "the best time holds time that was not played";
 
   // The replay: every action, the three of frame 0 among them, and the same end.
   const std::string stored = StoredReplay("game");
