@@ -134,6 +134,7 @@ TEST_F(PlayerClockTest, NothingThatCoversTheBoardAddsToThePlayersTime) {
     EXPECT_NEAR(board->timer, covered + 1, 0.05) << "the clock did not go on after the cover";
     EXPECT_GT(board->frameNo, framesBefore + 20);
     board->OnHintExitButtonClicked();
+    ExpectReplayEndsOnThisBoard();
   }
 }
 
@@ -166,6 +167,7 @@ TEST_F(PlayerClockTest, FlagsBeforeTheFirstOpeningDoNotStartTheClock) {
     EXPECT_EQ(action._frameNo, 0u);
     EXPECT_EQ(action._timestamp, 0);
   }
+  ExpectReplayEndsOnThisBoard();
 }
 
 class BoardCueTest : public BoardFixture {
@@ -270,6 +272,7 @@ TEST_F(BoardCueTest, TheMineCounterFollowsWinsLossesAndUndos) {
   }
   ASSERT_TRUE(board->isSuccess);
   EXPECT_EQ(counter->text(), "0") << "the counter kept its count after the win";
+  ExpectReplayEndsOnThisBoard();
 }
 
 // Leaving a hint that was taken from flag mode leaves the board in Normal, and the flag button
@@ -333,6 +336,7 @@ TEST_F(BoardCueTest, ATapDuringTheShakeLandsOnTheCellAtRest) {
   // The shake ends where the board rests.
   h.StepSeconds(0.7);
   EXPECT_EQ(panel->transform()->localPosition(), rest);
+  ExpectReplayEndsOnThisBoard();
 }
 
 TEST_F(BoardCueTest, TheSuccessPopupSaysNewBestOnlyForABestTime) {

@@ -226,6 +226,43 @@ class BoardFixture : public ::testing::Test {
     }
     return count;
   }
+  // The game played so far, played back from its recording on the same board, ends on the
+  // same cells (state, mine, count), mode and result. A game left waiting on a mine is not
+  // compared: a played-out recording that stops on a mine shows the loss in full.
+  void ExpectReplayEndsOnThisBoard() {
+    struct Cell {
+      ETileState state;
+      bool mine;
+      int around;
+      bool operator==(const Cell&) const = default;
+    };
+    auto snapshot = [this] {
+      std::vector<Cell> cells;
+      for (const Tile& tile : board->tileDict) cells.push_back({tile.State(), tile.IsMine(), tile.AroundMineCount()});
+      return cells;
+    };
+    ASSERT_NE(board->tileMode, ETileMode::UndoChance) << "the game waits on a mine";
+    const std::vector<Cell> played = snapshot();
+    const ETileMode mode = board->tileMode == ETileMode::HintMode ? ETileMode::Normal : board->tileMode;
+    const bool won = board->isSuccess;
+    const std::vector<engine::Vector2> mines = board->mineList;
+    NationReplayData recording;
+    recording._nation = board->nationInfoData.name;
+    recording._rawReplayData = replay->ToReplayText();
+    ASSERT_EQ(board->StartReplay(recording), "");
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+          board->UpdateForReplay();
+          return board->ReplayPlayedOut();
+        },
+        5000));
+    board->FinishPlayedOutReplay();
+    EXPECT_TRUE(snapshot() == played) << "the replay ended on another board";
+    EXPECT_EQ(board->tileMode, mode);
+    EXPECT_EQ(board->isSuccess, won);
+    EXPECT_EQ(board->mineList, mines);
+  }
+
   int Popups(const std::string& name) const { return ActiveChildren(popupParent, name); }
   // What a label prints (its lines joined by spaces), not the text last set on it.
   static std::string Printed(ui::UILabel* label) {
