@@ -158,7 +158,13 @@ std::optional<engine::Vector2> TileManager::CellUnderPointer(const engine::Vecto
   const engine::Vector3 shaken = PanelLocalPosition();
   SetPanelLocalPosition(shakeRestPosition_);
   std::optional<engine::Vector2> coords = CellUnderPointerAsPlaced(pointer, maxDistance, hitPoint);
+  // The hit point goes back with the board: the same point of the board, where it is drawn.
+  const std::optional<engine::Vector3> onBoard =
+      coords && hitPoint != nullptr && cMesh
+          ? std::optional<engine::Vector3>(cMesh->transform()->InverseTransformPoint(*hitPoint))
+          : std::nullopt;
   SetPanelLocalPosition(shaken);
+  if (onBoard) *hitPoint = cMesh->transform()->TransformPoint(*onBoard);
   return coords;
 }
 
