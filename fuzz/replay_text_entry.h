@@ -60,9 +60,12 @@ inline int ReplayTextEntry(const std::uint8_t* data, std::size_t size) {
   QUILLMAP_FUZZ_CHECK(back.has_value());
   QUILLMAP_FUZZ_CHECK(back->mines == manager.loadedReplayMineList);
   QUILLMAP_FUZZ_CHECK(back->actionsByFrame.size() == manager.loadedReplayDataDic.size());
-  for (const auto& [frame, action] : back->actionsByFrame) {
-    QUILLMAP_FUZZ_CHECK(manager.loadedReplayDataDic.count(frame) == 1);
-    QUILLMAP_FUZZ_CHECK(manager.loadedReplayDataDic.at(frame).ToString() == action.ToString());
+  // Every action comes back, those of a frame in the order they were written.
+  auto again = back->actionsByFrame.begin();
+  for (const auto& [frame, action] : manager.loadedReplayDataDic) {
+    QUILLMAP_FUZZ_CHECK(again->first == frame);
+    QUILLMAP_FUZZ_CHECK(again->second.ToString() == action.ToString());
+    ++again;
   }
   return 0;
 }

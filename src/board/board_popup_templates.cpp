@@ -12,6 +12,7 @@
 #include "board/hint_chance_popup.h"
 #include "board/no_ad_popup.h"
 #include "board/success_popup.h"
+#include "board/tap_to_continue_cue.h"
 #include "board/undo_chance_popup.h"
 #include "engine/box_collider.h"
 #include "engine/engine.h"
@@ -324,6 +325,10 @@ GameObject* BuildSuccess(Scene& scene, GameObject* parent) {
       ->SetColor(engine::Color{1, 0.8f, 0.25f, 1});
   popup->labelCurrentTime = TimeRow(frame, "CurrentTime", "icon_clock", "ui_time", 50);
   popup->labelBestTime = TimeRow(frame, "BestTime", "icon_trophy", "ui_best_time", -30);
+  popup->labelNewBest = PopupLook::Label(frame, "NewBest", "ui_new_best", 30, 440, kTextDepth, {0, 252, 0});
+  popup->labelNewBest->SetColor(engine::Color{0.85f, 0.35f, 0.1f, 1});
+  popup->labelNewBest->SetFont(ui::UIFont::BoldPath());
+  popup->labelNewBest->gameObject()->SetActive(false);
   popup->homeButtonObject = PopupLook::Button(frame, "WorldMapButton", "blue", "icon_home", "ui_world_map", 240,
                                               {-128, -150, 0}, popup, "OnWorldMapButtonClicked");
   popup->retryButtonObject = PopupLook::Button(frame, "RetryButton", "green", "icon_retry", "ui_retry", 240,
@@ -431,6 +436,23 @@ GameObject* BuildFirework(Scene& scene, GameObject* parent) {
   return root;
 }
 
+// Over the board, low in the view and under every popup; no collider, so the tap it asks
+// for reaches the board.
+GameObject* BuildTapToContinue(Scene& scene, GameObject* parent) {
+  GameObject* root = scene.CreateGameObject(BoardPopupTemplateNames::TapToContinue, parent);
+  root->SetActive(false);
+  root->SetLayer(parent != nullptr ? parent->layer() : engine::LayerMask::NameToLayer("UI"));
+  root->AddComponent<ui::UIPanel>()->SetDepth(PopupLook::kPanelDepth - 10);
+  root->transform()->SetLocalPosition({0, -300, 0});
+  auto* cue = root->AddComponent<TapToContinueCue>();
+  PopupLook::Sprite(root, "Back", "ui_text_back", 400, 76, kRibbonDepth)->SetType(ui::UISprite::Type::Sliced);
+  cue->label = PopupLook::Label(root, "Text", TapToContinueCue::kTextKey, 36, 370, kTextDepth);
+  cue->label->SetColor(engine::Color{1, 0.97f, 0.9f, 1});
+  cue->label->SetFont(ui::UIFont::BoldPath());
+  root->SetActive(true);
+  return root;
+}
+
 void Register(Scene& scene, const char* name, engine::GameObject* (*build)(Scene&, GameObject*)) {
   scene.RegisterTemplate(engine::Template{name, build});
 }
@@ -445,6 +467,7 @@ void RegisterBoardPopupTemplates(engine::Scene& scene) {
   Register(scene, BoardPopupTemplateNames::HintChance, BuildHintChance);
   Register(scene, BoardPopupTemplateNames::NoAd, BuildNoAd);
   Register(scene, BoardPopupTemplateNames::Firework, BuildFirework);
+  Register(scene, BoardPopupTemplateNames::TapToContinue, BuildTapToContinue);
 }
 
 }  // namespace quillmap

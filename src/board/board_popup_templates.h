@@ -41,6 +41,7 @@ struct BoardPopupTemplateNames {
   static constexpr const char* HintChance = "HintChancePopup";
   static constexpr const char* NoAd = "NoAdPopup";
   static constexpr const char* Firework = "SuccessFirework";
+  static constexpr const char* TapToContinue = "TapToContinueCue";
 };
 
 void RegisterBoardPopupTemplates(engine::Scene& scene);

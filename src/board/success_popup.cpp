@@ -39,6 +39,16 @@ void SuccessPopup::SetData(Nation* nation, const RawMapData* /*rawMapData*/, dou
   if (const TileManager* board = TileManager::Instance()) nationKey = board->nationInfoData.name;
   if (labelCurrentTime) labelCurrentTime->SetText(TileManager::FormatClock(currentTime));
   if (labelBestTime) labelBestTime->SetText(TileManager::FormatClock(BestTime(currentTime, nationKey)));
+  isNewBest = IsNewBest(currentTime, nationKey);
+  if (labelNewBest) labelNewBest->gameObject()->SetActive(isNewBest);
+}
+
+bool SuccessPopup::IsNewBest(double currentTime, const std::string& nationKey) {
+  const UserDataManager* userData = UserDataManager::Instance();
+  if (userData == nullptr || nationKey.empty()) return false;
+  const std::optional<ClearNationData> record = userData->GetClearNationData(nationKey);
+  // Equal when the popup opens again over the won board: the record holds this win by then.
+  return !record || record->timeList.empty() || currentTime <= record->timeList.front();
 }
 
 // The board shows the popup before it stores the new time, so the record does not hold it yet.

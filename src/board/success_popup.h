@@ -33,6 +33,8 @@ class SuccessPopup : public engine::Component {
   engine::Ref<engine::GameObject> popupObj;
   engine::Ref<ui::UILabel> labelCurrentTime;
   engine::Ref<ui::UILabel> labelBestTime;
+  // "New best!", shown when the win is the nation's best time at the level.
+  engine::Ref<ui::UILabel> labelNewBest;
   std::string fireworkTemplate = "SuccessFirework";
   engine::Ref<engine::GameObject> homeButtonObject;
   engine::Ref<engine::GameObject> retryButtonObject;
@@ -45,6 +47,7 @@ class SuccessPopup : public engine::Component {
   Nation* _nation = nullptr;
   // The nation's key, whose clear record holds the best time (the board's game in play).
   std::string nationKey;
+  bool isNewBest = false;
 
   void SetData(Nation* nation, const RawMapData* rawMapData, double currentTime);
 
@@ -58,6 +61,8 @@ class SuccessPopup : public engine::Component {
   // The best time shown beside a win of currentTime: the record's first time when it is
   // smaller, else the win's own.
   static double BestTime(double currentTime, const std::string& nationKey);
+  // A win of currentTime beats the record (or is the first): the popup says "New best!".
+  static bool IsNewBest(double currentTime, const std::string& nationKey);
   // The shake of a result popup's frame: pulses of strength, 10 weaker each, 0.1 s apart.
   static engine::Routine ShakeFrame(engine::Ref<engine::GameObject> frame, float strength);
 

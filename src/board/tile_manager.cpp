@@ -63,9 +63,39 @@ bool TileManager::IsReplaying() const {
 }
 
 void TileManager::Update() {
-  if (!InBoardMode()) return;
-  if (firstTouch && !game_paused && tileMode != ETileMode::UndoChance) ++frameNo;
+  if (!InBoardMode()) {
+    UpdateTapToContinueCue();
+    return;
+  }
+  if (firstTouch && !PlayerTimeStopped() && tileMode != ETileMode::UndoChance) ++frameNo;
   HandleInput();
+  UpdateTapToContinueCue();
+}
+
+bool TileManager::PopupOpen() const {
+  if (!popupParent) return false;
+  for (const engine::GameObject* child : popupParent->children()) {
+    if (child != tapToContinueCue_.get() && child->activeSelf() && !child->isPendingDestroy()) return true;
+  }
+  return false;
+}
+
+bool TileManager::WaitsForTapToContinue() const {
+  if (!InBoardMode() || IsReplaying() || tileDict.empty()) return false;
+  const bool waiting = tileMode == ETileMode::UndoChance || (tileMode == ETileMode::GameOver && !isSuccess);
+  return waiting && !PopupOpen() && !AdCoversBoard();
+}
+
+// Made when the board starts waiting and destroyed when it stops, so that its breathing never
+// runs behind a popup or after the game went on.
+void TileManager::UpdateTapToContinueCue() {
+  const bool wanted = WaitsForTapToContinue();
+  if (wanted && !tapToContinueCue_) {
+    tapToContinueCue_ = AddPopup(tapToContinueCueTemplate);
+  } else if (!wanted && tapToContinueCue_) {
+    Destroy(tapToContinueCue_.get());
+    tapToContinueCue_ = nullptr;
+  }
 }
 
 void TileManager::UpdateGameMode() {
@@ -245,7 +275,17 @@ void TileManager::OnFlagButtonClicked() {
   CreateMeshTile();
 }
 
+bool TileManager::HintUsable() const {
+  return !tileDict.empty() && (tileMode == ETileMode::Normal || tileMode == ETileMode::Flag);
+}
+
+// While the undo offer waits or after the game ended a hint has nothing to show: the button
+// offers no video then (one watched would give nothing and take the button away).
 void TileManager::OnHintButtonClicked() {
+  if (!HintUsable()) {
+    engine::Log::Info("TileManager: no hint in mode {}", ModeName(tileMode));
+    return;
+  }
   PlaySound(BoardSound::ButtonClick);
   AddPopup(hintChancePopupTemplate);
 }
@@ -257,6 +297,7 @@ void TileManager::OnHintExitButtonClicked() {
   hintEffectObjectList.clear();
   ShowHintControls(false);
   tileMode = ETileMode::Normal;
+  SetFlagButtonSprite(SPRITE_FLAG_OFF);
 }
 
 void TileManager::OnRestartButtonClicked() {
@@ -382,7 +423,10 @@ void TileManager::OnShowAdButtonClicked() {
   RequestRewardAd(ZONE_REWARD_VIDEO);
 }
 
-void TileManager::OnHintAdButtonClicked() { RequestRewardAd(ZONE_HINT_VIDEO); }
+void TileManager::OnHintAdButtonClicked() {
+  if (!HintUsable()) return;
+  RequestRewardAd(ZONE_HINT_VIDEO);
+}
 
 void TileManager::RequestRewardAd(const std::string& zone) {
   if (AdIsReady(zone)) {
@@ -541,6 +585,7 @@ nlohmann::json TileManager::DumpState() const {
       {"firstTouch", firstTouch},
       {"isSuccess", isSuccess},
       {"paused", game_paused},
+      {"tapToContinue", tapToContinueCue_.get() != nullptr},
   };
 }
 

@@ -155,6 +155,7 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   std::string hintEffectTemplate = "HintEffect";
   std::string hintSpinEffectTemplate = "HintBeforeEffect";
   std::string openTileEffectTemplate = "TileOpenEffect";
+  std::string tapToContinueCueTemplate = "TapToContinueCue";
 
   // ---- The game in play ----
   Nation* nation = nullptr;
@@ -245,6 +246,11 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void ShowNoAdsAlertPopup(const std::string& position);
   // A tap on the board (or the restart button) in mode UndoChance.
   void ShowUndoOffer();
+  // The board waits for a tap to go on (a mine was opened, or the game was given up) and
+  // nothing covers it: the "Tap to continue" cue shows.
+  bool WaitsForTapToContinue() const;
+  // The cue while it is shown (nullptr when not).
+  engine::GameObject* TapToContinueCueObject() const { return tapToContinueCue_.get(); }
 
   // ---- Ads (bus messages) ----
   void On_AdsManager_Ads_WatchFinished(Notification& notification);
@@ -268,6 +274,9 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void StartTimer();
   void StopTimer();
   bool IsTimerRunning() const;
+  // The player's time stands still: the pause menu is open, or a full-screen ad covers the
+  // board (a phone pauses the game behind one). The clock and the frame counter both stop.
+  bool PlayerTimeStopped() const;
   // "{0:D2}:{1:D2}:{2:D3}": minutes, seconds, thousandths.
   static std::string FormatClock(double seconds);
 
@@ -369,6 +378,8 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   engine::GameObject* TakeEffect(const std::string& templateName, engine::GameObject* layer,
                                  const engine::Vector3& localPosition, bool activate = true);
   void ReportMissingTemplate(const std::string& templateName);
+  void UpdateTapToContinueCue();
+  bool PopupOpen() const;
   void SetFlagButtonSprite(const std::string& spriteName);
   bool IsReplaying() const;
   bool InBoardMode() const;
@@ -380,6 +391,7 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void AdShow(const std::string& zone);
   void AdLoad(const std::string& zone);
   int AdRetryCount() const;
+  bool AdCoversBoard() const;
   void SetAdRetryCount(int count);
   void ShowLoadingOverlay(bool shown);
   void ZoomCameraTo(float size, float seconds);
@@ -392,18 +404,28 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   std::string CheckReplayFitsBoard(const ReplayManager& replay) const;
   void ResetBoardForReplay(const std::vector<engine::Vector2>& mines);
   void PlayReplayAction(const ReplayData& action);
+  bool ClockRanBeforeFirstOpening(const ReplayData& action) const;
   void RefuseReplay(const std::string& why);
 
   // Undo and hints.
   engine::Routine HintRoutine(engine::Vector2 coords);
+  void ShowHintBanner(const char* key);
   void ShowHintControls(bool hintShown);
+  // The hint can be bought and used: a game in play, not waiting on a mine or ended.
+  bool HintUsable() const;
 
   // Input and camera.
   bool PointerOverControl(engine::Vector3 pointer) const;
   // The cell under a screen point on the board, if any (hit point in world space).
+  // While the board shakes, the cells are hit where they rest: the shake is a picture, and a
+  // tap must land on the cell the player aimed at, not on the one shaken under the finger.
   std::optional<engine::Vector2> CellUnderPointer(const engine::Vector3& pointer,
                                                   float maxDistance,
-                                                  engine::Vector3* hitPoint = nullptr) const;
+                                                  engine::Vector3* hitPoint = nullptr);
+  std::optional<engine::Vector2> CellUnderPointerAsPlaced(const engine::Vector3& pointer,
+                                                          float maxDistance,
+                                                          engine::Vector3* hitPoint) const;
+  bool IsShaking() const;
   void HandleWheel();
   void ZoomBy(float sizeDelta);
   void PlaceTouchEffect(const engine::Vector3& pointer);
@@ -466,6 +488,9 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void ClearAllMeshes();
   engine::Routine RevealRoutine(int kind);
 
+  engine::Ref<engine::GameObject> tapToContinueCue_;
+  // Where the board panel rests while a shake moves it.
+  engine::Vector3 shakeRestPosition_;
   bool watchSubscribed_ = false;
   bool requestSubscribed_ = false;
   bool longPressPrimaryDown_ = false;

@@ -147,9 +147,30 @@ bool TileManager::PointerOverControl(engine::Vector3 pointer) const {
                                   engine::Physics::kInfinity, uiCamera->cullingMask, hit);
 }
 
+bool TileManager::IsShaking() const {
+  return IsRoutineRunning(kShakeRoutine) || IsRoutineRunning(kQuietShakeRoutine);
+}
+
 std::optional<engine::Vector2> TileManager::CellUnderPointer(const engine::Vector3& pointer,
                                                              float maxDistance,
-                                                             engine::Vector3* hitPoint) const {
+                                                             engine::Vector3* hitPoint) {
+  if (!IsShaking() || !scrollviewPanel) return CellUnderPointerAsPlaced(pointer, maxDistance, hitPoint);
+  const engine::Vector3 shaken = PanelLocalPosition();
+  SetPanelLocalPosition(shakeRestPosition_);
+  std::optional<engine::Vector2> coords = CellUnderPointerAsPlaced(pointer, maxDistance, hitPoint);
+  // The hit point goes back with the board: the same point of the board, where it is drawn.
+  const std::optional<engine::Vector3> onBoard =
+      coords && hitPoint != nullptr && cMesh
+          ? std::optional<engine::Vector3>(cMesh->transform()->InverseTransformPoint(*hitPoint))
+          : std::nullopt;
+  SetPanelLocalPosition(shaken);
+  if (onBoard) *hitPoint = cMesh->transform()->TransformPoint(*onBoard);
+  return coords;
+}
+
+std::optional<engine::Vector2> TileManager::CellUnderPointerAsPlaced(const engine::Vector3& pointer,
+                                                                     float maxDistance,
+                                                                     engine::Vector3* hitPoint) const {
   const engine::Camera* camera = MainCamera();
   if (camera == nullptr) return std::nullopt;
   engine::RaycastHit hit;
@@ -283,7 +304,9 @@ void TileManager::OnTouchEnded() {
     return;
   }
 
-  if (!firstTouch) StartTimer();
+  // The clock starts with the game's first opening, not with a flag set before it: started
+  // earlier it would show the flags' time and then fall back to zero at the first opening.
+  const bool clockWaiting = !firstTouch;
   RecordPrevTileState();
   ClearUndoPositionEffect();
   if (input.GetMouseButtonUp(kPrimary)) {
@@ -292,6 +315,7 @@ void TileManager::OnTouchEnded() {
     RecordAction(*coords, ReplayDataActionType::RClick);
     SetFlagTile(*coords);
   }
+  if (clockWaiting && firstTouch) StartTimer();
   RedrawBoardAndMinimap();
   CheckGameSuccess();
 }
@@ -442,9 +466,15 @@ engine::Routine TileManager::MovePanelTo(engine::Vector3 goal) {
   co_await engine::NextFrame{};
 }
 
-void TileManager::StartShake(float strength) { StartRoutine(kShakeRoutine, ShakeRoutine(strength, true)); }
+// A shake that takes over from a running one shakes about the same resting place, not about
+// wherever the other had moved the board.
+void TileManager::StartShake(float strength) {
+  if (!IsShaking()) shakeRestPosition_ = PanelLocalPosition();
+  StartRoutine(kShakeRoutine, ShakeRoutine(strength, true));
+}
 
 void TileManager::StartQuietShake(float strength) {
+  if (!IsShaking()) shakeRestPosition_ = PanelLocalPosition();
   StartRoutine(kQuietShakeRoutine, ShakeRoutine(strength, false));
 }
 
@@ -452,7 +482,7 @@ engine::Routine TileManager::ShakeRoutine(float strength, bool vibrate) {
   if (!scrollviewPanel) co_return;
   engine::GameObject* panelObject = scrollviewPanel->gameObject();
   animation::TransformBehaviour* tween = animation::TransformBehaviour::GetTransformBehaviour(panelObject);
-  const engine::Vector3 origin = PanelLocalPosition();
+  const engine::Vector3 origin = shakeRestPosition_;
   engine::Random& random = engine()->random();
   while (strength > 0) {
     const float dx = random.Range(-1.0f, 1.0f);

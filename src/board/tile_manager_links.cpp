@@ -50,6 +50,11 @@ int TileManager::AdRetryCount() const {
   return ads != nullptr ? ads->interstialAdShowCount : 0;
 }
 
+bool TileManager::AdCoversBoard() const {
+  const AdsManager* ads = AdsManager::Existing();
+  return ads != nullptr && ads->isAdOnScreen();
+}
+
 void TileManager::SetAdRetryCount(int count) {
   if (AdsManager* ads = AdsManager::Instance()) ads->interstialAdShowCount = count;
 }

@@ -97,6 +97,10 @@ std::string TileManager::StartReplay(const NationReplayData& recording) {
     why = "no board is in play";
   } else if (!replay->LoadFromData(recording)) {
     why = replay->loadError;
+  } else if (const ReplayData* far = replay->FirstActionOutOfReach()) {
+    // Playback steps one recorded frame a frame: it would never get there.
+    why = fmt::format("the action of frame {} lies beyond what its clock of {} s could reach",
+                      far->_frameNo, ReplayData::ClockText(far->_timestamp));
   } else {
     why = CheckReplayFitsBoard(*replay);
   }
@@ -130,17 +134,18 @@ void TileManager::UpdateForReplay() {
   for (int step = 0; step < steps; ++step) {
     // Nothing is recorded after a game's result, so nothing is played after it either.
     if (tileMode == ETileMode::GameOver) return;
-    auto entry = replay->loadedReplayDataDic.find(replay->updateFrameNo);
-    if (entry != replay->loadedReplayDataDic.end()) PlayReplayAction(entry->second);
+    // Every action of the frame, in the order it was recorded (several flags set before the
+    // first opening share frame 0 with it).
+    auto [entry, end] = replay->loadedReplayDataDic.equal_range(replay->updateFrameNo);
+    for (; entry != end && tileMode != ETileMode::GameOver; ++entry) PlayReplayAction(entry->second);
     ++replay->updateFrameNo;
   }
 }
 
 void TileManager::PlayReplayAction(const ReplayData& action) {
   const engine::Vector2& coords = action._clickedCoords;
-  // Read before the action: an opening sets firstTouch itself, and the clock must still start
-  // with it, as it does when the player taps.
-  const bool clockStopped = !firstTouch;
+  // The clock starts with the first opening, as it does when the player taps.
+  const bool clockWaiting = !firstTouch;
   switch (action._action) {
     case ReplayDataActionType::Undo:
       OnExcuteDirectUndo();
@@ -151,30 +156,28 @@ void TileManager::PlayReplayAction(const ReplayData& action) {
       engine::Log::Info("[updateFrameNo : SetFlagTile] {}  {}", action._frameNo, CellText(coords));
       SetFlagTile(coords);
       break;
-    case ReplayDataActionType::LClick: {
+    case ReplayDataActionType::LClick:
       RecordPrevTileState();
       ClearUndoPositionEffect();
       engine::Log::Info("[updateFrameNo] CheckClickedTile{}  {}", action._frameNo, CellText(coords));
-      // The recording holds the mines where the game left them, after its first opening had
-      // moved one away, so no mine moves in a replay: a first opening on one of them was a
-      // loss in the game too (a hint had ended the protection).
-      const Tile* tile = tileDict.Find(coords);
-      const bool closedMine = tile != nullptr && tile->IsMine() &&
-                              (tile->State() == ETileState::Lock || tile->State() == ETileState::Question);
-      if (!firstTouch && closedMine) firstTouch = true;
+      if (ClockRanBeforeFirstOpening(action)) firstTouch = true;
       CheckClickedTile(coords);
       break;
-    }
   }
-  if (clockStopped) {
-    StartTimer();
-    firstTouch = true;
-  }
+  if (clockWaiting && firstTouch) StartTimer();
   CreateMeshTile();
   CreateMinimapMeshTile();
   timer = action._timestamp + kRecordedClockNudge;
   CheckGameSuccess();
   timer = action._timestamp + kRecordedClockNudge;
+}
+
+// The first opening of a game is protected (a mine under it moves away) unless a hint had
+// started the clock before it. The hint is not recorded, but its running clock is: the frame
+// counter stands at 0 until the clock starts, so a first opening at a later frame came after
+// a hint, and a mine under it was a loss in the game too.
+bool TileManager::ClockRanBeforeFirstOpening(const ReplayData& action) const {
+  return !firstTouch && action._action == ReplayDataActionType::LClick && action._frameNo > 0;
 }
 
 bool TileManager::ReplayPlayedOut() const {

@@ -344,6 +344,7 @@ void TileManager::GameSuccess() {
   for (Tile& tile : tileDict) {
     if (tile.IsMine()) tile.SetState(ETileState::Flag);
   }
+  UpdateMineCountUI();
   ShowSuccessPopup();
   if (IsReplaying()) return;
   SaveReplay();
@@ -390,6 +391,7 @@ void TileManager::GameOver(const engine::Vector2& clickedCoord) {
     }
     tileMode = ETileMode::UndoChance;
     SetFlagButtonSprite(SPRITE_FLAG_OFF);
+    UpdateMineCountUI();
     return;
   }
 
@@ -406,6 +408,7 @@ void TileManager::GameOver(const engine::Vector2& clickedCoord) {
     if (tile.IsMine() && !flagged) tile.SetState(ETileState::Mine);
     if (!tile.IsMine() && flagged) tile.SetState(ETileState::NotMine);
   }
+  UpdateMineCountUI();
   RedrawBoardAndMinimap();
   StartZoomOut(0);
 }
@@ -427,13 +430,15 @@ engine::Routine TileManager::TimerRoutine() {
       if (timerLabel) timerLabel->SetText(FormatClock(timer));
       co_return;
     }
-    if (!game_paused && tileMode != ETileMode::UndoChance) {
+    if (!PlayerTimeStopped() && tileMode != ETileMode::UndoChance) {
       timer += engine()->time().deltaTime();
       if (timerLabel) timerLabel->SetText(FormatClock(timer));
     }
     co_await engine::NextFrame{};
   }
 }
+
+bool TileManager::PlayerTimeStopped() const { return game_paused || AdCoversBoard(); }
 
 void TileManager::StartTimer() { StartRoutine(kTimerRoutine, TimerRoutine()); }
 

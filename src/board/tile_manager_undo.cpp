@@ -44,6 +44,8 @@ void TileManager::Undo() {
   for (const auto& [coords, state] : *prevTileStateDict) {
     if (Tile* tile = tileDict.Find(coords)) tile->SetState(state);
   }
+  // The wrong-flag marks of the loss are flags again.
+  UpdateMineCountUI();
 }
 
 void TileManager::OnExcuteUndo() {
@@ -101,12 +103,25 @@ void TileManager::ShowHintControls(bool hintShown) {
   game->HintUIActive(hintShown);
 }
 
+// The banner's label follows a localisation key (the scene gives it one), and a key wins over
+// a text set on it: the banner is switched by key, which also follows a language change.
+void TileManager::ShowHintBanner(const char* key) {
+  if (hintDescLabel) hintDescLabel->SetLocalizationKey(key);
+}
+
 void TileManager::OnHintUI() {
+  if (tileMode != ETileMode::Normal && tileMode != ETileMode::Flag && tileMode != ETileMode::HintMode) {
+    // A hint paid for while the game cannot use it: nothing is taken, the button stays.
+    engine::Log::Warning("TileManager: a hint in mode {} is not used", ModeName(tileMode));
+    return;
+  }
   if (hintButtonObject) hintButtonObject->SetActive(false);
   if (tileMode == ETileMode::Normal || tileMode == ETileMode::Flag) {
-    if (hintDescLabel) hintDescLabel->SetText(ui::Localization::Get(kHintDesc));
+    ShowHintBanner(kHintDesc);
     ShowHintControls(true);
     tileMode = ETileMode::HintMode;
+    // Flag mode ends with the hint; the flag button shows Normal when it comes back.
+    SetFlagButtonSprite(SPRITE_FLAG_OFF);
     if (!firstTouch) {
       StartTimer();
       firstTouch = true;
@@ -124,7 +139,7 @@ void TileManager::StartHintAnimation(const engine::Vector2& coords) {
 }
 
 engine::Routine TileManager::HintRoutine(engine::Vector2 coords) {
-  if (hintDescLabel) hintDescLabel->SetText(ui::Localization::Get(kHintDescChosen));
+  ShowHintBanner(kHintDescChosen);
   co_await engine::NextFrame{};
 
   const engine::Vector3 point = ConvertCoordsToPoint(coords);

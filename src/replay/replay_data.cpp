@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 #include "replay/replay_text.h"
@@ -64,8 +65,23 @@ std::optional<ReplayData> ReplayData::Parse(std::string_view piece) {
                     static_cast<ReplayDataActionType>(*action));
 }
 
+// The clock to the thousandth the board's clock label shows (whole seconds, then the
+// truncated thousandths), so that a replay's clock reads exactly as the game's did. Rounding
+// would turn a game's 1.6328 (shown 00:01:632) into a replay's 00:01:633.
+std::string ReplayData::ClockText(double seconds) {
+  constexpr double kLargestExact = 1e15;
+  if (!(seconds >= 0 && seconds < kLargestExact)) return fmt::format("{:.3f}", seconds);
+  const auto whole = static_cast<std::int64_t>(seconds);
+  // A hair added so that a clock read back from this text (1.999, a hair under it as a
+  // double) writes the same text again.
+  constexpr double kHairOfAThousandth = 1e-6;
+  const auto thousandths =
+      static_cast<std::int64_t>(std::fmod(seconds, 1.0) * 1000.0 + kHairOfAThousandth);
+  return fmt::format("{}.{:03}", whole, std::min<std::int64_t>(thousandths, 999));
+}
+
 std::string ReplayData::ToString() const {
-  return fmt::format("{}:{:.3f}:{}:{}:{}", _frameNo, _timestamp, WholeText(_clickedCoords.x),
+  return fmt::format("{}:{}:{}:{}:{}", _frameNo, ClockText(_timestamp), WholeText(_clickedCoords.x),
                      WholeText(_clickedCoords.y), static_cast<std::int32_t>(_action));
 }
 

@@ -29,6 +29,8 @@ class ReplayData {
   static std::optional<ReplayData> Parse(std::string_view piece);
 
   std::string ToString() const;
+  // The clock's part of the text form.
+  static std::string ClockText(double seconds);
 };
 
 }  // namespace quillmap

@@ -36,6 +36,18 @@ void ReplayManager::Save() const {
   Utility::saveValue(replayDataJsonFilePath, ToReplayText());
 }
 
+const ReplayData* ReplayManager::FirstActionOutOfReach() const {
+  // The clock is written to the millisecond and an undo adds a frame with its millisecond;
+  // the first frames of a game may carry a step before the clock shows it.
+  constexpr double kClockSlackSeconds = 0.001;
+  constexpr double kFrameSlack = 30;
+  for (const auto& [frame, action] : loadedReplayDataDic) {
+    const double reach = (action._timestamp + kClockSlackSeconds) * MAX_FRAMES_PER_SECOND + kFrameSlack;
+    if (static_cast<double>(frame) > reach) return &action;
+  }
+  return nullptr;
+}
+
 bool ReplayManager::Load() {
   return LoadText(GetReplayData(), replayDataJsonFilePath);
 }

@@ -23,7 +23,8 @@ class ReplayManager : public SceneSingleton<ReplayManager> {
   const std::string replayDataJsonFilePath = "replay_json_file_name";
   std::vector<ReplayData> replayDataList;
   std::vector<std::string> replayMineList;  // "column:row"
-  std::map<std::uint64_t, ReplayData> loadedReplayDataDic;
+  // Every loaded action by its frame; the actions of one frame in their recorded order.
+  std::multimap<std::uint64_t, ReplayData> loadedReplayDataDic;
   std::vector<engine::Vector2> loadedReplayMineList;
   bool IsReplaying = false;
   std::uint64_t updateFrameNo = 0;
@@ -47,6 +48,13 @@ class ReplayManager : public SceneSingleton<ReplayManager> {
 
   // The text Save stores.
   std::string ToReplayText() const;
+
+  // The most frames a second of the game clock can hold: the engine's shortest frame step is
+  // a tenth of a millisecond.
+  static constexpr double MAX_FRAMES_PER_SECOND = 10000;
+  // The first loaded action whose frame lies beyond what its recorded clock could have
+  // reached (playback would wait for it for ever), or nullptr when every frame is in reach.
+  const ReplayData* FirstActionOutOfReach() const;
 
  private:
   bool LoadText(const std::optional<std::string>& text, const std::string& sourceName);

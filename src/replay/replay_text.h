@@ -3,7 +3,8 @@
 // action's text form followed by ';' (no line feed after it). For example
 //   3:5;7:1;
 //   0:0.000:4:4:0;58:1.933:7:1:1;
-// Whole numbers are written without a decimal point.
+// Whole numbers are written without a decimal point. Several actions may share a frame (every
+// flag set before the first opening has frame 0): they are read back in the order written.
 
 #include <cstdint>
 #include <map>
@@ -19,7 +20,8 @@ namespace quillmap {
 
 struct LoadedReplay {
   std::vector<engine::Vector2> mines;
-  std::map<std::uint64_t, ReplayData> actionsByFrame;  // the first action of a frame wins
+  // Every action by its frame; the actions of one frame in the order they were recorded.
+  std::multimap<std::uint64_t, ReplayData> actionsByFrame;
 };
 
 class ReplayText {

@@ -82,7 +82,10 @@ void AdsAdMob::SubscribeRewardedVideo() {
   }));
   video.OnAdFailedToLoad.Add(Guarded<const std::string&>(
       this, [](AdsAdMob* self, const std::string& message) { self->HandleFailedToLoad(message); }));
-  video.OnAdOpening.Add(Guarded<>(this, [](AdsAdMob*) { engine::Log::Info("RewardVideo ad opening."); }));
+  video.OnAdOpening.Add(Guarded<>(this, [](AdsAdMob* self) {
+    engine::Log::Info("RewardVideo ad opening.");
+    if (self->manager != nullptr) self->manager->AdsOpened(self);
+  }));
   video.OnAdStarted.Add(
       Guarded<>(this, [](AdsAdMob*) { engine::Log::Info("RewardVideo ad started playing."); }));
   video.OnAdRewarded.Add(Guarded<const Reward&>(this, [](AdsAdMob* self, const Reward& reward) {
@@ -101,8 +104,10 @@ std::shared_ptr<InterstitialAd> AdsAdMob::MakeInterstitial(const std::string& un
   }));
   interstitial->OnAdFailedToLoad.Add(Guarded<const std::string&>(
       this, [](AdsAdMob* self, const std::string& message) { self->HandleFailedToLoad(message); }));
-  interstitial->OnAdOpening.Add(
-      Guarded<>(this, [](AdsAdMob*) { engine::Log::Info("RewardVideo ad opening."); }));
+  interstitial->OnAdOpening.Add(Guarded<>(this, [](AdsAdMob* self) {
+    engine::Log::Info("RewardVideo ad opening.");
+    if (self->manager != nullptr) self->manager->AdsOpened(self);
+  }));
   interstitial->OnAdClosed.Add(
       Guarded<>(this, [unitId](AdsAdMob* self) { self->HandleInterstitialClosed(unitId); }));
   interstitial->OnAdLeavingApplication.Add(
@@ -126,6 +131,7 @@ void AdsAdMob::HandleFailedToLoad(const std::string& message) {
 
 void AdsAdMob::HandleRewardedClosed() {
   engine::Log::Info("RewardVideo ad did closed.");
+  if (manager != nullptr) manager->AdsClosed(this);
   LoadRewardedVideo(rewardBasedVideoAd->adUnitId());
   if (manager != nullptr) manager->AdsCallbackhandler(EAdsResult::Skipped);
 }
@@ -133,6 +139,7 @@ void AdsAdMob::HandleRewardedClosed() {
 void AdsAdMob::HandleInterstitialClosed(const std::string& unitId) {
   engine::Log::Info("############# Interstitial ad did closed.");
   engine::Log::Info("Interstitial ad zoneid is " + unitId);
+  if (manager != nullptr) manager->AdsClosed(this);
   if (auto found = interstitialAdDict.find(unitId); found != interstitialAdDict.end()) {
     found->second->Destroy();
     interstitialAdDict.erase(found);

@@ -38,6 +38,11 @@ AdsManager* AdsManager::Instance() {
   return found;
 }
 
+AdsManager* AdsManager::Existing() {
+  AdsManager* current = _instance.get();
+  return current != nullptr && !current->isPendingDestroy() ? current : nullptr;
+}
+
 void AdsManager::Awake() {
   bool anotherLives = false;
   for (AdsManager* other : scene()->FindObjectsOfType<AdsManager>()) anotherLives |= other != this;
@@ -166,6 +171,16 @@ void AdsManager::AdsPlatformRemoved(IAdsPlatform* platform) {
   std::erase_if(adsPlatformDict, [platform](const auto& entry) { return entry.second == platform; });
   std::erase_if(loadedAdsDict, [platform](const auto& entry) { return entry.second == platform; });
   if (readyAdsPlatform == platform) readyAdsPlatform = nullptr;
+  // A platform that goes away takes its ad off the screen with it.
+  if (adOnScreen_ == platform) adOnScreen_ = nullptr;
+}
+
+void AdsManager::AdsOpened(IAdsPlatform* platform) {
+  if (platform != nullptr) adOnScreen_ = platform;
+}
+
+void AdsManager::AdsClosed(IAdsPlatform* platform) {
+  if (platform != nullptr && adOnScreen_ == platform) adOnScreen_ = nullptr;
 }
 
 void AdsManager::AdsLoadComplete(IAdsPlatform* platform) {

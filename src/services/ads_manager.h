@@ -10,6 +10,9 @@
 // A watched rewarded video sends Finished and then Skipped (when it is closed); one closed
 // early sends only Skipped. One front per run: it survives scene changes and a copy brought in
 // by a later scene removes itself.
+//
+// While a full-screen ad is open the game underneath is covered, as an app behind a phone's
+// full-screen ad is paused: isAdOnScreen() tells the game so, from the ad's opening to its close.
 
 #include <map>
 #include <string>
@@ -39,6 +42,8 @@ class AdsManager : public engine::Component {
 
   // The one front: found in the scene, or made on a persistent object "AdsManager".
   static AdsManager* Instance();
+  // The front if one exists; never makes one (for questions asked every frame).
+  static AdsManager* Existing();
 
   std::vector<std::string> priority{kAdmob};
   std::map<std::string, IAdsPlatform*> adsPlatformDict;
@@ -61,6 +66,11 @@ class AdsManager : public engine::Component {
   void AdsCallbackhandler(EAdsResult result);
   // A platform going away is forgotten, so nothing calls into it afterwards.
   void AdsPlatformRemoved(IAdsPlatform* platform);
+  // A platform's full-screen ad opened or closed.
+  void AdsOpened(IAdsPlatform* platform);
+  void AdsClosed(IAdsPlatform* platform);
+  // An ad covers the game, from its opening to its close.
+  bool isAdOnScreen() const { return adOnScreen_ != nullptr; }
 
   // The zone's entry on a platform, or nullptr.
   const AdZoneIdType* FindZone(const std::string& platformName, const std::string& zoneId) const;
@@ -74,6 +84,7 @@ class AdsManager : public engine::Component {
   void PostRequestFinished(EAdsReadyState state);
 
   bool duplicate_ = false;
+  IAdsPlatform* adOnScreen_ = nullptr;  // the platform whose ad is open
   // The one instance. (The name of old, "__instance", is reserved in C++.)
   inline static engine::Ref<AdsManager> _instance;
 };

@@ -63,7 +63,7 @@ class BoardFixture : public ::testing::Test {
   static inline const std::vector<std::string> kTemplates = {
       "SuccessPopup", "FailPopup", "UndoChancePopup", "DirectUndoPopup", "HintChancePopup",
       "NoAdPopup", "PauseMenuPopup", "BoardSharePopup", "BoardNoticePopup", "TouchEffect",
-      "FlagEffect", "UndoPositionEffect", "TileOpenEffect"};
+      "FlagEffect", "UndoPositionEffect", "TileOpenEffect", "TapToContinueCue"};
 
   void SetUp() override {
     ObjectPool::Clear();
@@ -130,6 +130,8 @@ class BoardFixture : public ::testing::Test {
     board->timerLabel = MakeLabel("Timer", ui);
     board->nationNameLabel = MakeLabel("NationName", ui);
     board->hintDescLabel = MakeLabel("HintDesc", ui);
+    board->hintDescLabel->SetLocalizationKey("Hint_UI_Desc");  // as the scene builds it
+    board->hintDescLabel->SetDimensions(2000, 40);
     flagSprite = scene.CreateGameObject("FlagButtonSprite", ui)->AddComponent<ui::UISprite>();
     board->flagModeButtonSprite = flagSprite;
     board->hintButtonObject = scene.CreateGameObject("HintButton", ui);
@@ -224,7 +226,50 @@ class BoardFixture : public ::testing::Test {
     }
     return count;
   }
+  // The game played so far, played back from its recording on the same board, ends on the
+  // same cells (state, mine, count), mode and result. A game left waiting on a mine is not
+  // compared: a played-out recording that stops on a mine shows the loss in full.
+  void ExpectReplayEndsOnThisBoard() {
+    struct Cell {
+      ETileState state;
+      bool mine;
+      int around;
+      bool operator==(const Cell&) const = default;
+    };
+    auto snapshot = [this] {
+      std::vector<Cell> cells;
+      for (const Tile& tile : board->tileDict) cells.push_back({tile.State(), tile.IsMine(), tile.AroundMineCount()});
+      return cells;
+    };
+    ASSERT_NE(board->tileMode, ETileMode::UndoChance) << "the game waits on a mine";
+    const std::vector<Cell> played = snapshot();
+    const ETileMode mode = board->tileMode == ETileMode::HintMode ? ETileMode::Normal : board->tileMode;
+    const bool won = board->isSuccess;
+    const std::vector<engine::Vector2> mines = board->mineList;
+    NationReplayData recording;
+    recording._nation = board->nationInfoData.name;
+    recording._rawReplayData = replay->ToReplayText();
+    ASSERT_EQ(board->StartReplay(recording), "");
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+          board->UpdateForReplay();
+          return board->ReplayPlayedOut();
+        },
+        5000));
+    board->FinishPlayedOutReplay();
+    EXPECT_TRUE(snapshot() == played) << "the replay ended on another board";
+    EXPECT_EQ(board->tileMode, mode);
+    EXPECT_EQ(board->isSuccess, won);
+    EXPECT_EQ(board->mineList, mines);
+  }
+
   int Popups(const std::string& name) const { return ActiveChildren(popupParent, name); }
+  // What a label prints (its lines joined by spaces), not the text last set on it.
+  static std::string Printed(ui::UILabel* label) {
+    std::string printed;
+    for (const std::string& line : label->printedLines()) printed += (printed.empty() ? "" : " ") + line;
+    return printed;
+  }
   int Effects(const std::string& name) const { return ActiveChildren(effectPanel, name); }
 
   engine::testing::SceneHarness h;

@@ -204,10 +204,12 @@ TEST_F(BoardFlowTest, AHintBeforeTheFirstOpeningStartsTheClockAndEndsTheProtecti
   EXPECT_FALSE(board->hintButtonObject->activeSelf());
   EXPECT_FALSE(game->gameUI->activeSelf());
   EXPECT_TRUE(game->hintUI->activeSelf());
-  EXPECT_EQ(board->hintDescLabel->text(), ui::Localization::Get("Hint_UI_Desc"));
+  // The banner as drawn: the label's printed lines.
+  EXPECT_EQ(Printed(board->hintDescLabel.get()), ui::Localization::Get("Hint_UI_Desc"));
 
   TapCell(2, 0);
-  EXPECT_EQ(board->hintDescLabel->text(), ui::Localization::Get("Hint_UI_Desc2"));
+  EXPECT_EQ(Printed(board->hintDescLabel.get()), ui::Localization::Get("Hint_UI_Desc2"))
+      << "the banner still draws the first text once a cell is chosen";
   EXPECT_EQ(At(2, 0).State(), State::Lock);
   h.StepSeconds(2.6);
   ASSERT_EQ(board->hintEffectObjectList.size(), 1u);

@@ -85,6 +85,7 @@ TEST_F(BoardInputTest, HoldingACellFlagsItAndTheReleaseIsNoTap) {
   const engine::Vector2 open = PixelOf(3, 16);
   h.LongPress(open.x, open.y, 0.5);
   EXPECT_EQ(At(3, 16).State(), State::Open);
+  ExpectReplayEndsOnThisBoard();
 }
 
 TEST_F(BoardInputTest, MovingOntoAnotherCellCancelsTheHoldAndTheReleaseTapsWhereItIs) {
@@ -113,6 +114,10 @@ TEST_F(BoardInputTest, RightClickCyclesTheMarks) {
   RightClickCell(2, 17);
   EXPECT_EQ(At(2, 17).State(), State::Lock);
   EXPECT_EQ(replay->replayDataList.back()._action, ReplayDataActionType::RClick);
+  // Three marks before the first opening, all of frame 0: the replay plays every one.
+  RightClickCell(2, 17);
+  TapCell(3, 16);
+  ExpectReplayEndsOnThisBoard();
 }
 
 TEST_F(BoardInputTest, FingersTapHoldAndDragLikeTheMouse) {

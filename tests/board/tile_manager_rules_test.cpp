@@ -35,6 +35,7 @@ TEST_F(BoardRulesTest, FirstOpeningOnAMineMovesItAwayAndOpensTheCell) {
   // Every other cell of a 3 x 3 board touches the centre, so it now counts the moved mine.
   EXPECT_EQ(At(1, 1).AroundMineCount(), 1);
   EXPECT_EQ(replay->replayMineList.size(), 1u);
+  ExpectReplayEndsOnThisBoard();
 }
 
 TEST_F(BoardRulesTest, ASecondMineIsTheFirstStageLossAndTheClockStandsStill) {
@@ -170,6 +171,7 @@ TEST_F(BoardRulesTest, OpeningAroundATwoWithAWrongFlagLosesAtTheUnflaggedMineAnd
             board->ConvertCoordsToPoint(C(2, 0)));
   TapCell(1, 0);  // the next tap takes the marker away
   EXPECT_EQ(Effects("UndoPositionEffect"), 0);
+  ExpectReplayEndsOnThisBoard();
 }
 
 TEST_F(BoardRulesTest, OpeningAroundWithTheWrongNumberOfFlagsOnlyRecordsTheClick) {

@@ -264,6 +264,91 @@ TEST_F(ReplayE2ETest, ALostGameReplaysToTheSameLoss) {
   ExpectSameEnd(played.dump, replayed.dump);
 }
 
+// Monaco played as a player would: a flag turned into a question mark before the first
+// opening (three actions of frame 0), a mine, the undo bought with the video (watched to its end, then left open a while before
+// the close), and the board won. The best time kept is the time played, without a moment of
+// the video; the stored replay holds every action and ends on the same board and clock.
+TEST_F(ReplayE2ETest, AWinAfterAVideoUndoKeepsOnlyThePlayedTimeAndReplaysToTheSameBoard) {
+  const std::string nation = "Monaco";
+  const json layout = Learn(nation, "layout", kRevealDone);
+  ASSERT_FALSE(layout.is_null());
+  const auto cells = Cells(layout);
+  std::vector<const Cell*> mines;
+  for (const auto& [at, cell] : cells) {
+    if (cell.mine) mines.push_back(&cell);
+  }
+  ASSERT_GE(mines.size(), 2u);
+  const Cell* safe = FirstCell(cells, false);
+  ASSERT_NE(safe, nullptr);
+
+  const int f0 = kRevealDone;
+  const int opening = f0 + 8;
+  const int hit = f0 + 14;
+  std::vector<std::string> script = {Tap(f0, mines[0]->screen, "rightclick"), Tap(f0 + 4, mines[0]->screen, "rightclick"),
+                                     Tap(opening, safe->screen), Tap(hit, mines[1]->screen),
+                                     Tap(f0 + 40, safe->screen)};
+  // Frozen on the mine, the board says at once that a tap goes on.
+  const json frozen = Learn(nation, "frozen", hit + 10, std::vector<std::string>(script.begin(), script.begin() + 4));
+  ASSERT_FALSE(frozen.is_null());
+  EXPECT_EQ(frozen["board"]["mode"], "UndoChance");
+  EXPECT_TRUE(frozen["board"]["tapToContinue"].get<bool>()) << "no cue on the board frozen on a mine";
+  const json offer = Learn(nation, "offer", f0 + 60, script);
+  ASSERT_FALSE(offer.is_null());
+  ASSERT_EQ(offer["board"]["mode"], "UndoChance");
+  const json watch = FindControl(offer, "UndoChancePopup", "icon_video");
+  ASSERT_FALSE(watch.is_null()) << offer["controls"].dump();
+
+  // The video counts down five seconds and pays out; the player closes it two seconds later.
+  const int watchAt = f0 + 60;
+  const int closeAt = watchAt + 7 * 30;
+  script.push_back(Tap(watchAt, watch["screen"]));
+  const json watched = Learn(nation, "watched", closeAt, script);
+  ASSERT_FALSE(watched.is_null());
+  EXPECT_EQ(watched["board"]["mode"], "Normal") << "the video paid out no undo";
+  EXPECT_NEAR(watched["board"]["timer"].get<double>(), offer["board"]["timer"].get<double>() + 0.001, 1e-9)
+      << "the clock ran behind the video";
+  const json close = FindControl(watched, "OfflineAdOverlay", "ui_button_paper");
+  ASSERT_FALSE(close.is_null()) << watched["controls"].dump();
+
+  script.push_back(Tap(closeAt, close["screen"]));
+  int frame = closeAt + 10;
+  for (const Cell& cell : SafeTaps(Cells(watched))) {
+    script.push_back(Tap(frame, cell.screen));
+    frame += 4;
+  }
+  const int lastRelease = frame - 4 + 1;
+  const Outcome played = Play("game", GameRun{nation, frame + 30, script, ""});
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  ASSERT_FALSE(played.dump.is_null()) << played.output;
+  const json& board = played.dump["board"];
+  ASSERT_EQ(board["mode"], "GameOver");
+  ASSERT_TRUE(board["isSuccess"].get<bool>());
+
+  // The clock ran from the opening's release to the mine's, and from the video's close to the
+  // winning release: whole frames of 1/30 s, give or take the frame each end is counted in.
+  const double frameSeconds = 1.0 / 30;
+  const double playedSeconds = ((hit + 1) - (opening + 1) + lastRelease - (closeAt + 1)) * frameSeconds + 0.001;
+  const json& times = played.dump["clearData"][0]["times"];
+  ASSERT_EQ(times.size(), 1u) << played.dump["clearData"].dump();
+  const double best = times[0].get<double>();
+  EXPECT_NEAR(best, board["timer"].get<double>(), 1e-6);
+  EXPECT_NEAR(best, playedSeconds, 2 * frameSeconds) << "the best time holds time that was not played";
+
+  // The replay: every action, the three of frame 0 among them, and the same end.
+  const std::string stored = StoredReplay("game");
+  ASSERT_FALSE(stored.empty()) << "the won game saved no replay";
+  EXPECT_NE(stored.find("\n0:0.000:"), std::string::npos) << stored;
+  const std::string actions = stored.substr(stored.find('\n') + 1);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(actions.begin(), actions.end(), ';')), script.size() - 3 + 1)
+      << "not every action was recorded: " << stored;
+  const Outcome replayed =
+      Play("replay", GameRun{nation, kReplayFrameLimit, {}, WriteFile("monaco.replay", stored).string()}, "game");
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_NE(replayed.output.find("has played out"), std::string::npos) << replayed.output;
+  ExpectSameEnd(played.dump, replayed.dump);
+  EXPECT_EQ(board["clock"], replayed.dump["board"]["clock"]) << "the replay's clock reads otherwise";
+}
+
 // Texts that cannot be this board's replay are refused with the reason, the run still ends
 // (and writes its dump), and nothing crashes.
 TEST_F(ReplayE2ETest, ARecordingThatDoesNotFitIsRefused) {
@@ -277,6 +362,9 @@ TEST_F(ReplayE2ETest, ARecordingThatDoesNotFitIsRefused) {
       {"mine-off-board", "0:0;900:900;\n0:0.000:0:0:0;", "900:900"},
       {"action-off-board", "\n0:0.000:-3:2:0;", "-3:2"},
       {"bad-action", "\n0:0.000:0:0:7;", "does not read"},
+      // Frames no clock of these seconds could reach: playback would wait for them for ever.
+      {"far-frame", "\n0:0.000:0:0:1;100000000:5.000:0:0:0;", "beyond"},
+      {"last-frame", "\n18446744073709551615:1.000:0:0:0;", "beyond"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,7 +32,11 @@ TEST(ReplayData, TextFormHasThreeDecimalsAndWholeCells) {
       {ReplayData(58, 1.9334, Vector2(7, 1), ReplayDataActionType::RClick), "58:1.933:7:1:1"},
       {ReplayData(0, 0, Vector2(4, 4), ReplayDataActionType::LClick), "0:0.000:4:4:0"},
       {ReplayData(120, 2.0, Vector2(0, 12), ReplayDataActionType::Undo), "120:2.000:0:12:2"},
-      {ReplayData(1, 0.0005, Vector2(3, 3), ReplayDataActionType::LClick), "1:0.001:3:3:0"},
+      // The thousandths the clock label shows: truncated, never rounded up.
+      {ReplayData(1, 0.0005, Vector2(3, 3), ReplayDataActionType::LClick), "1:0.000:3:3:0"},
+      {ReplayData(49, 1.6328, Vector2(3, 3), ReplayDataActionType::LClick), "49:1.632:3:3:0"},
+      {ReplayData(60, 1.999, Vector2(3, 3), ReplayDataActionType::LClick), "60:1.999:3:3:0"},
+      {ReplayData(61, 59.9999, Vector2(3, 3), ReplayDataActionType::LClick), "61:59.999:3:3:0"},
       {ReplayData(18446744073709551615ull, 3600.25, Vector2(99, 0), ReplayDataActionType::LClick),
        "18446744073709551615:3600.250:99:0:0"},
       {ReplayData(), "0:0.000:0:0:0"},
@@ -58,16 +62,18 @@ TEST(ReplayText, WritesTheMineLineThenTheActions) {
   EXPECT_EQ(ReplayText::Write({}, {}), "\n");
 }
 
-TEST(ReplayText, ReadsTheExampleAndKeepsTheFirstActionOfAFrame) {
+// Replays saved before every action of a frame was kept read the same: later actions of a
+// frame follow the first, in the order written.
+TEST(ReplayText, ReadsEveryActionOfAFrameInTheOrderWritten) {
   std::string error;
   std::optional<LoadedReplay> loaded =
-      ReplayText::Read("3:5;7:1;\n0:0.000:4:4:0;0:0.000:5:5:1;58:1.933:7:1:1;", error);
+      ReplayText::Read("3:5;7:1;\n0:0.000:4:4:1;0:0.000:5:5:1;0:0.000:2:2:0;58:1.933:7:1:1;", error);
   ASSERT_TRUE(loaded.has_value()) << error;
   EXPECT_EQ(loaded->mines, (std::vector<Vector2>{Vector2(3, 5), Vector2(7, 1)}));
-  ASSERT_EQ(loaded->actionsByFrame.size(), 2u);
-  EXPECT_EQ(loaded->actionsByFrame.at(0)._clickedCoords, Vector2(4, 4));
-  EXPECT_EQ(loaded->actionsByFrame.at(0)._action, ReplayDataActionType::LClick);
-  EXPECT_NEAR(loaded->actionsByFrame.at(58)._timestamp, 1.933, 1e-12);
+  std::vector<std::string> read;
+  for (const auto& [frame, action] : loaded->actionsByFrame) read.push_back(action.ToString());
+  EXPECT_EQ(read, (std::vector<std::string>{"0:0.000:4:4:1", "0:0.000:5:5:1", "0:0.000:2:2:0", "58:1.933:7:1:1"}));
+  EXPECT_NEAR(loaded->actionsByFrame.find(58)->second._timestamp, 1.933, 1e-12);
 }
 
 TEST(ReplayText, RefusesMalformedTexts) {
@@ -134,9 +140,13 @@ TEST_F(ReplayManagerTest, ARecordedGameSavesAndLoadsBack) {
 
   ASSERT_TRUE(replay->Load());
   EXPECT_EQ(replay->loadedReplayMineList, (std::vector<Vector2>{Vector2(3, 5), Vector2(7, 1)}));
-  ASSERT_EQ(replay->loadedReplayDataDic.size(), 3u);
-  EXPECT_EQ(replay->loadedReplayDataDic.at(0)._clickedCoords, Vector2(5, 5)) << "first of frame 0";
-  EXPECT_EQ(replay->loadedReplayDataDic.at(58)._action, ReplayDataActionType::Undo);
+  ASSERT_EQ(replay->loadedReplayDataDic.size(), 4u);
+  std::vector<ReplayData> loaded;
+  for (const auto& [frame, action] : replay->loadedReplayDataDic) loaded.push_back(action);
+  ASSERT_EQ(loaded.size(), replay->replayDataList.size());
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    EXPECT_EQ(loaded[i].ToString(), replay->replayDataList[i].ToString()) << "action " << i;
+  }
 }
 
 TEST_F(ReplayManagerTest, AGameWithoutActionsSavesTheMinesOnly) {

@@ -299,23 +299,46 @@ TEST_F(ReplayPlaybackTest, TheFailurePopupsReplayButtonPlaysTheLostGameBack) {
   EXPECT_FLOAT_EQ(h.engine().time().timeScale(), 1);
 }
 
-// A hint before the first opening ends its protection, so the game lost on a mine it did not
-// move. The recording does not hold the hint: its replay must still lose there.
-TEST_F(ReplayPlaybackTest, AFirstOpeningOnARecordedMineIsTheLossItWasInTheGame) {
-  Start(MineWall());
-  ASSERT_EQ(Replay(std::string(kWallMines) + "\n0:0.000:3:5:0;"), "");
-  ASSERT_TRUE(PlayTo(1));
-  EXPECT_EQ(board->tileMode, ETileMode::UndoChance);
-  EXPECT_EQ(At(3, 5).State(), ETileState::GameOverMine);
-  EXPECT_TRUE(At(3, 5).IsMine());
-  EXPECT_EQ(board->mineList.size(), 6u);
-
-  // Played out on the mine: the loss the player took is shown in full.
-  ASSERT_TRUE(board->ReplayPlayedOut());
-  board->FinishPlayedOutReplay();
-  EXPECT_EQ(board->tileMode, ETileMode::GameOver);
-  EXPECT_EQ(At(3, 0).State(), ETileState::Mine);
-  EXPECT_FALSE(replay->GetReplayData().has_value()) << "the replay's loss saved a replay";
+// A first opening on a mine of the recording (a hand-made or older one: the game saves its
+// mines after the move) is protected as in a live game: the mine moves and the cell opens.
+// Only a first opening after a hint, whose clock ran before it (so its frame is past 0), was a
+// loss in the game: the hint is not recorded, but that frame is.
+TEST_F(ReplayPlaybackTest, AFirstOpeningOnARecordedMineMovesItUnlessAHintHadStartedTheClock) {
+  struct Case {
+    const char* name;
+    const char* actions;
+    std::uint64_t playTo;
+    bool lost;
+  };
+  const std::vector<Case> cases = {
+      {"the first opening at frame 0", "0:0.000:3:5:0;", 1, false},
+      {"flags first, then the opening, all at frame 0", "0:0.000:0:0:1;0:0.000:5:5:1;0:0.000:3:5:0;", 1, false},
+      {"the first opening after a hint's clock", "45:1.500:3:5:0;", 46, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(MineWall());
+    ASSERT_EQ(Replay(std::string(kWallMines) + "\n" + c.actions), "");
+    ASSERT_TRUE(PlayTo(c.playTo));
+    EXPECT_EQ(board->mineList.size(), 6u) << "the mine count changed";
+    if (c.lost) {
+      EXPECT_EQ(board->tileMode, ETileMode::UndoChance);
+      EXPECT_EQ(At(3, 5).State(), ETileState::GameOverMine);
+      EXPECT_TRUE(At(3, 5).IsMine());
+      // Played out on the mine: the loss the player took is shown in full.
+      ASSERT_TRUE(board->ReplayPlayedOut());
+      board->FinishPlayedOutReplay();
+      EXPECT_EQ(board->tileMode, ETileMode::GameOver);
+      EXPECT_EQ(At(3, 0).State(), ETileState::Mine);
+      EXPECT_FALSE(replay->GetReplayData().has_value()) << "the replay's loss saved a replay";
+    } else {
+      EXPECT_EQ(board->tileMode, ETileMode::Normal);
+      EXPECT_EQ(At(3, 5).State(), ETileState::Open);
+      EXPECT_FALSE(At(3, 5).IsMine()) << "the mine did not move";
+      EXPECT_TRUE(board->firstTouch);
+      EXPECT_TRUE(board->IsTimerRunning());
+    }
+  }
 }
 
 TEST_F(ReplayPlaybackTest, AnUndoEntryTakesBackTheMineAsTheGameDid) {
@@ -358,6 +381,11 @@ TEST_F(ReplayPlaybackTest, ARecordingThatDoesNotReadOrFitIsRefusedAndTheBoardSta
       {"a mine listed twice", "0:2;0:2;\n", "twice"},
       {"an action off the board", "0:2;\n0:0.000:-1:0:0;", "-1:0"},
       {"an undo off the board", "0:2;\n5:0.100:2:7:2;", "2:7"},
+      // Playback steps a recorded frame a frame: a frame no clock of its seconds could reach
+      // would keep it waiting for ever.
+      {"a frame far beyond its clock", "0:2;\n0:0.000:1:1:1;100000000:5.000:1:1:0;", "100000000"},
+      {"the last frame there is", "0:2;\n18446744073709551615:1.000:1:1:0;", "beyond"},
+      {"a clock before the start", "0:2;\n0:-1.000:1:1:0;", "beyond"},
   };
   engine::Log::Capture log;
   int notices = 0;
@@ -373,8 +401,8 @@ TEST_F(ReplayPlaybackTest, ARecordingThatDoesNotReadOrFitIsRefusedAndTheBoardSta
   EXPECT_TRUE(log.Contains("cannot be played"));
 }
 
-// The board's flags before its first opening all carry frame 0, and only the first of them is
-// kept: its recording round-trips through the stored text with that one mark at frame 0.
+// The board's flags before its first opening all carry frame 0, with the opening: every one
+// of them round-trips through the stored text, in the order played.
 TEST_F(ReplayPlaybackTest, ARecordedGameRoundTripsThroughItsStoredText) {
   Start(CornerMines());
   RightClickCell(3, 3);
@@ -392,18 +420,42 @@ TEST_F(ReplayPlaybackTest, ARecordedGameRoundTripsThroughItsStoredText) {
   EXPECT_EQ(*stored, replay->ToReplayText());
   ASSERT_EQ(replay->replayDataList.size(), 4u);
   ASSERT_TRUE(replay->LoadFromData(NationReplayData{"Testland", *stored, "", ""}));
-  // The two flags and the opening share frame 0; the first of them is kept.
-  ASSERT_EQ(replay->loadedReplayDataDic.size(), 2u);
-  const ReplayData& atZero = replay->loadedReplayDataDic.at(0);
-  EXPECT_EQ(atZero._action, ReplayDataActionType::RClick);
-  EXPECT_EQ(atZero._clickedCoords, C(3, 3)) << "a later action of frame 0 won";
+  ASSERT_EQ(replay->loadedReplayDataDic.size(), 4u);
+  EXPECT_EQ(replay->loadedReplayDataDic.count(0), 3u) << "two flags and the opening share frame 0";
+  auto loaded = replay->loadedReplayDataDic.begin();
   for (const ReplayData& recorded : replay->replayDataList) {
-    if (recorded._frameNo == 0) continue;
-    const ReplayData& loaded = replay->loadedReplayDataDic.at(recorded._frameNo);
-    EXPECT_EQ(loaded.ToString(), recorded.ToString());
+    EXPECT_EQ(loaded->second.ToString(), recorded.ToString());
+    ++loaded;
   }
   std::vector<Vector2> mines = replay->loadedReplayMineList;
   EXPECT_EQ(mines, board->mineList);
+
+  // Played back, the recording ends on the game's own board: both flags of frame 0 are set
+  // again before its opening, and the loss shows them as the wrong flags they were.
+  const std::vector<CellState> lost = Board();
+  ASSERT_EQ(Replay(*stored), "");
+  ASSERT_TRUE(h.StepUntil([&] {
+    board->UpdateForReplay();
+    return board->ReplayPlayedOut();
+  }, 1000));
+  board->FinishPlayedOutReplay();
+  EXPECT_EQ(Board(), lost);
+  EXPECT_EQ(At(3, 3).State(), ETileState::NotMine);
+  EXPECT_EQ(At(4, 4).State(), ETileState::NotMine);
+}
+
+// A replay the game stored before every action of a frame was kept (its clock rounded, its
+// first opening at a frame-0 clock of one step) still loads and plays to its end.
+TEST_F(ReplayPlaybackTest, AReplayStoredInTheOlderFormStillPlays) {
+  Start(MineWall());
+  ASSERT_EQ(Replay(std::string(kWallMines) + "\n0:0.033:4:4:1;0:0.033:1:2:0;31:1.034:5:5:1;62:2.068:4:4:1;"), "");
+  ASSERT_EQ(replay->loadedReplayDataDic.size(), 4u);
+  ASSERT_TRUE(PlayTo(63, 400));
+  EXPECT_EQ(At(1, 2).State(), ETileState::Open);
+  EXPECT_EQ(At(5, 5).State(), ETileState::Flag);
+  EXPECT_EQ(At(4, 4).State(), ETileState::Question) << "an action of frame 0 was dropped";
+  EXPECT_NEAR(board->timer, 2.068, 1.5 / 30) << "the recorded clock, and the frame it ran on after it";
+  EXPECT_TRUE(board->ReplayPlayedOut());
 }
 
 }  // namespace

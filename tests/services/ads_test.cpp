@@ -173,9 +173,13 @@ TEST_F(AdsTest, RewardedVideoSequencesOnTheBus) {
     EXPECT_EQ(overlay->kind(), OfflineAdOverlay::Kind::RewardedVideo);
     EXPECT_TRUE(overlay->canClose()) << "a rewarded video can be left at any time";
     EXPECT_FALSE(ads->IsReady(c.zone)) << "a shown ad is used up";
+    EXPECT_TRUE(ads->isAdOnScreen());
     h.StepSeconds(c.closeAfter);
+    // The game stays covered after the reward, until the player closes the video.
+    EXPECT_TRUE(ads->isAdOnScreen());
     // The close button, as the player presses it.
     overlay->closeButton->GetComponent<ui::UIButton>()->OnClick();
+    EXPECT_FALSE(ads->isAdOnScreen()) << "the closed video still covers the game";
     h.Step(2);
     std::vector<Seen> expected;
     for (int result : c.results) expected.push_back({kWatch, result, c.zone});
@@ -255,11 +259,13 @@ TEST_F(AdsTest, InterstitialClosesAfterTwoSecondsAndReloads) {
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->kind(), OfflineAdOverlay::Kind::Interstitial);
   EXPECT_FALSE(overlay->canClose());
+  EXPECT_TRUE(ads->isAdOnScreen());
   h.StepSeconds(1.9);
   EXPECT_FALSE(overlay->canClose());
   h.StepSeconds(0.2);
   EXPECT_TRUE(overlay->canClose());
   overlay->Close();
+  EXPECT_FALSE(ads->isAdOnScreen());
   h.Step(2);
   EXPECT_EQ(recorder->Take(), (std::vector<Seen>{{kWatch, kSkipped, AdsManager::RetryVideo}}));
   // A fresh object for the same unit, loading already.
@@ -296,6 +302,7 @@ TEST_F(AdsTest, ShowWithoutAReadyPlatformDoesNothing) {
   ads->ShowAds(AdsManager::RewardVideo);
   EXPECT_TRUE(capture.Contains("AdPlatformNotReady"));
   EXPECT_EQ(Network(ads)->currentOverlay(), nullptr);
+  EXPECT_FALSE(ads->isAdOnScreen()) << "an ad that never showed stops the game";
   h.StepSeconds(6.0);
   EXPECT_TRUE(recorder->seen.empty());
 }
