@@ -758,7 +758,13 @@ class WorldMapBuilder {
     layout_->Place(start, &Places::infoStartButton);
     ui::UILabel* startText = Label(start->gameObject(), "Label", v::kTitleFontSize, kPaper, 7, true);
     startText->SetLocalizationKey("ui_start");
-    startText->SetDimensions(200, 50);
+    startText->SetDimensions(200, 38);
+    startText->transform()->SetLocalPosition({0, 12, 0});
+    // Under "Start", the level it plays.
+    ui::UILabel* startLevel = Label(start->gameObject(), "Level", 20, kPaper, 7);
+    startLevel->SetDimensions(210, 26);
+    startLevel->transform()->SetLocalPosition({0, -18, 0});
+    info->labelStartLevel = startLevel;
     info->btnStartCollider = start->GetComponent<engine::BoxCollider>();
 
     ui::UISprite* close = RoundButton(panel, "Close Button", "red", "icon_close", CloseInfo(info), &Places::infoCloseButton);
