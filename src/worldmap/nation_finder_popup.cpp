@@ -36,7 +36,7 @@ namespace {
 constexpr int kFrameWidth = 600;
 constexpr int kLandscapeFrameHeight = 720;
 constexpr int kTallestFrame = 1200;
-constexpr int kListMarginTop = 110;    // under the title ribbon
+constexpr int kListMarginTop = 70;  // under the title ribbon
 constexpr int kListMarginBottom = 40;
 constexpr int kListInset = 40;
 constexpr int kTextDepth = 6;

@@ -54,7 +54,7 @@ class NationNameLabels : public engine::Component {
   int textDepth = 14;
   float nationPixels = 15;
   float zonePixels = 20;
-  float zoneViewPixelsPerUnit = 0.7f;
+  float zoneViewPixelsPerUnit = 0.55f;
   float tinyNamePixelsPerUnit = 1.5f;
 
   // One nation's name: where it stands on the map (the middle of the nation's opaque pixels)
