@@ -55,7 +55,7 @@ class NationNameLabels : public engine::Component {
   float nationPixels = 15;
   float zonePixels = 20;
   float zoneViewPixelsPerUnit = 0.55f;
-  float tinyNamePixelsPerUnit = 1.5f;
+  float tinyNamePixelsPerUnit = 0.95f;
 
   // One nation's name: where it stands on the map (the middle of the nation's opaque pixels)
   // and how big the nation is (the side of a square of its area), in map units.
