@@ -33,9 +33,9 @@
 namespace quillmap {
 namespace {
 
-constexpr int kFrameWidth = 600;
+constexpr int kFrameWidth = 720;
 constexpr int kLandscapeFrameHeight = 720;
-constexpr int kTallestFrame = 1200;
+constexpr int kTallestFrame = 1500;
 constexpr int kListMarginTop = 70;  // under the title ribbon
 constexpr int kListMarginBottom = 40;
 constexpr int kListInset = 40;
@@ -128,8 +128,8 @@ engine::GameObject* NationFinderPopup::BuildRow(const Row& row, int index) {
   auto* button = back->gameObject()->AddComponent<ui::UIButton>();
   button->onClick.emplace_back([this](const std::any& at) { OnRowClicked(std::any_cast<int>(at)); }, std::any(index));
 
-  const int stateWidth = 170;
-  ui::UILabel* name = PopupLook::Label(back->gameObject(), "Name", "", 28, rowWidth - stateWidth - 40, kTextDepth,
+  const int stateWidth = 160;
+  ui::UILabel* name = PopupLook::Label(back->gameObject(), "Name", "", 30, rowWidth - stateWidth - 40, kTextDepth,
                                        {-static_cast<float>(rowWidth) / 2 + 20, 0, 0});
   name->SetPivot(ui::UIWidget::Pivot::Left);
   name->SetAlignment(ui::UILabel::Alignment::Left);
@@ -137,7 +137,7 @@ engine::GameObject* NationFinderPopup::BuildRow(const Row& row, int index) {
   name->SetText(row.name);
 
   const float right = static_cast<float>(rowWidth) / 2 - 16;
-  ui::UILabel* state = PopupLook::Label(back->gameObject(), "State", "", 22, stateWidth, kTextDepth, {right, 0, 0});
+  ui::UILabel* state = PopupLook::Label(back->gameObject(), "State", "", 24, stateWidth, kTextDepth, {right, 0, 0});
   state->SetPivot(ui::UIWidget::Pivot::Right);
   state->SetAlignment(ui::UILabel::Alignment::Right);
   state->SetColor(row.cleared ? kClearedText : kOpenText);
@@ -177,7 +177,8 @@ engine::Vector2 ScreenOf(const engine::GameObject* parent) {
 }
 
 engine::GameObject* BuildNationFinder(engine::Scene& scene, engine::GameObject* parent) {
-  // A phone held upright gets a taller list; the width is one a portrait phone holds.
+  // A phone held upright gets a taller list; the width is one a portrait phone holds (800
+  // units less the popups' margins), so the rows' text stays legible on the narrowest.
   const engine::Vector2 screen = ScreenOf(parent);
   const int height = std::clamp(static_cast<int>(screen.y) - 2 * 60, kLandscapeFrameHeight - 60, kTallestFrame);
   engine::GameObject* root = PopupLook::Root(scene, parent, NationFinderPopup::TEMPLATE_NAME, kFrameWidth + 40,

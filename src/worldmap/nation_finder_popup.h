@@ -29,7 +29,7 @@ class Nation;
 class NationFinderPopup : public engine::Component {
  public:
   static constexpr const char* TEMPLATE_NAME = "NationFinderPopup";
-  static constexpr int ROW_HEIGHT = 64;
+  static constexpr int ROW_HEIGHT = 68;
 
   // Scene.
   engine::Ref<ui::UIPanel> listPanel;  // clips the list; carries its scroll view
