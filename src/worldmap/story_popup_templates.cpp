@@ -165,7 +165,7 @@ GameObject* BuildIntroLetter(Scene& scene, GameObject* parent) {
   }
   // Until the first tap the paper is blank: the cue says what a tap does.
   ui::UILabel* cue = TextBlock(letter->gameObject(), "TapToRead", "ui_letter_tap_to_read", 26, kLetterLineWidth, 40,
-                               kTextDepth, {0, -280, 0});
+                               kTextDepth, {0, -262, 0});
   cue->SetColor(engine::Color::FromHex("8A6A48"));
   popup->cueLabel = cue;
   PopupLook::RoundButton(content, "CloseButton", "red", "icon_close", 72,
