@@ -156,9 +156,10 @@ class MapEditorBuilder {
     return field;
   }
 
-  ui::UISprite* TextButton(const std::string& name, const std::string& colour, const std::string& textKey,
-                           quillmap::EditorPlace MapEditorPlaces::*place, void (MapEditManager::*handler)()) {
-    ui::UISprite* face = Sprite(controls_, name, "ui_button_" + colour, 2);
+  // A sliced button of one of the atlas's colours with a localised caption, calling the editor.
+  ui::UISprite* CaptionedButton(engine::GameObject* parent, const std::string& name, const std::string& colour,
+                                const std::string& textKey, void (MapEditManager::*handler)(), ui::UILabel*& text) {
+    ui::UISprite* face = Sprite(parent, name, "ui_button_" + colour, 2);
     face->gameObject()->AddComponent<engine::BoxCollider>();
     auto* button = face->gameObject()->AddComponent<ui::UIButton>();
     button->hover = v::kButtonHover;
@@ -166,8 +167,15 @@ class MapEditorBuilder {
     button->normalSprite = "ui_button_" + colour;
     button->pressedSprite = "ui_button_" + colour + "_pressed";
     button->onClick.push_back(ui::EventDelegate(OnEditor(handler)));
-    ui::UILabel* text = Label(face->gameObject(), "Label", kButtonFontSize, kInk, 3);
+    text = Label(face->gameObject(), "Label", kButtonFontSize, kInk, 3);
     text->SetLocalizationKey(textKey);
+    return face;
+  }
+
+  ui::UISprite* TextButton(const std::string& name, const std::string& colour, const std::string& textKey,
+                           quillmap::EditorPlace MapEditorPlaces::*place, void (MapEditManager::*handler)()) {
+    ui::UILabel* text = nullptr;
+    ui::UISprite* face = CaptionedButton(controls_, name, colour, textKey, handler, text);
     layout_->Place(face, place);
     layout_->Place(text, place, Fit::SizeOnly, kButtonTextInset);
     return face;
@@ -284,18 +292,11 @@ class MapEditorBuilder {
 
   ui::UISprite* ConfirmButton(engine::GameObject* parent, const std::string& name, const std::string& colour,
                               const std::string& textKey, float x, void (MapEditManager::*handler)()) {
-    ui::UISprite* face = Sprite(parent, name, "ui_button_" + colour, 2);
+    ui::UILabel* text = nullptr;
+    ui::UISprite* face = CaptionedButton(parent, name, colour, textKey, handler, text);
     face->SetDimensions(220, 72);
     face->transform()->SetLocalPosition({x, -80, 0});
-    ui::NGUITools::AddWidgetCollider(face->gameObject());
-    auto* button = face->gameObject()->AddComponent<ui::UIButton>();
-    button->hover = v::kButtonHover;
-    button->pressed = v::kButtonPressed;
-    button->normalSprite = "ui_button_" + colour;
-    button->pressedSprite = "ui_button_" + colour + "_pressed";
-    button->onClick.push_back(ui::EventDelegate(OnEditor(handler)));
-    ui::UILabel* text = Label(face->gameObject(), "Label", kButtonFontSize, kInk, 3);
-    text->SetLocalizationKey(textKey);
+    face->GetComponent<engine::BoxCollider>()->size = {220, 72, 0};
     text->SetDimensions(200, 56);
     return face;
   }

@@ -204,7 +204,8 @@ TEST(NationFinder, ListsEveryNationInOrderAndFitsTheScreen) {
 
     const float before = list->clipOffset().y;
     const engine::Rect area = s.PixelRect(*rows[3].object->GetComponent<ui::UIWidget>());
-    s.h.Drag({area.x + area.width / 2, area.y}, {area.x + area.width / 2, area.y + area.height * 5}, 6);
+    const float middle = area.y + area.height / 2;
+    s.h.Drag({area.x + area.width / 2, middle}, {area.x + area.width / 2, middle + area.height * 5}, 6);
     s.h.Step(20);
     EXPECT_LT(list->clipOffset().y, before - NationFinderPopup::ROW_HEIGHT) << "dragged up, the list shows later rows";
     EXPECT_NE(s.h.scene().FindObjectOfType<NationFinderPopup>(), nullptr) << "a drag is no pick";
