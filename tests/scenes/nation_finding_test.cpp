@@ -176,6 +176,14 @@ TEST(NationFinder, ListsEveryNationInOrderAndFitsTheScreen) {
     auto* progress = quillmap::UserDataManager::Instance();
     ASSERT_NE(progress, nullptr);
     progress->SetClearNationData("Chile", "83.5");
+    // The button lies on the screen, clear of the controls beside it.
+    const engine::Rect button = s.PixelRect(*s.h.scene().Find("Find Nation Button")->GetComponent<ui::UIWidget>());
+    EXPECT_GE(button.x, 0);
+    EXPECT_LE(button.x + button.width, static_cast<float>(screen.width));
+    EXPECT_LE(button.y + button.height, static_cast<float>(screen.height));
+    for (const char* other : {"Option Button", "Share Button", "How To Play Button", "Level Select Button"}) {
+      EXPECT_FALSE(button.Overlaps(s.PixelRect(*s.h.scene().Find(other)->GetComponent<ui::UIWidget>()))) << other;
+    }
     NationFinderPopup* finder = s.OpenFinder();
     ASSERT_NE(finder, nullptr);
     s.h.Step();
