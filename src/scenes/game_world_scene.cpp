@@ -52,6 +52,7 @@
 #include "ui/ui_root.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
+#include "worldmap/nation_finder_popup.h"
 #include "worldmap/story_popup_templates.h"
 #include "worldmap/user_data_manager.h"
 #include "worldmap/world_map_manager.h"
@@ -444,6 +445,7 @@ class GameWorldBuilder {
     quillmap::RegisterBoardPopupTemplates(scene_);
     quillmap::RegisterScreenPopupTemplates(scene_);
     quillmap::RegisterStoryPopupTemplates(scene_);
+    quillmap::RegisterNationFinderPopupTemplate(scene_);
     const std::string& notice = (*board_)->boardNoticePopupTemplate;
     if (scene_.GetTemplate(notice) == nullptr) {
       RegisterBoardNoticeTemplate(scene_, notice);

@@ -23,6 +23,7 @@
 #include "ui/ui_button.h"
 #include "ui/ui_camera.h"
 #include "ui/ui_drag_scroll_view.h"
+#include "ui/ngui_tools.h"
 #include "ui/ui_font.h"
 #include "ui/ui_label.h"
 #include "ui/ui_panel.h"
@@ -30,6 +31,7 @@
 #include "ui/ui_scroll_view.h"
 #include "ui/ui_sprite.h"
 #include "ui/ui_texture.h"
+#include "worldmap/editor/editor_grid_lines.h"
 #include "worldmap/editor/editor_input_field.h"
 #include "worldmap/editor/map_edit_manager.h"
 #include "worldmap/editor/map_editor_layout.h"
@@ -61,6 +63,9 @@ constexpr int kFieldTextInset = 8;
 constexpr int kButtonTextInset = 10;
 constexpr int kIconInset = 12;
 constexpr int kControlsPanelDepth = 10;
+constexpr int kConfirmPanelDepth = 20;
+const engine::Color kGridLineTint{1, 1, 1, 0.22f};
+const engine::Color kConfirmDim{0, 0, 0, 0.45f};
 // What the fields hold when the editor opens: enough for New to lay out a small grid at once.
 constexpr const char* kStartCols = "10";
 constexpr const char* kStartRows = "10";
@@ -151,9 +156,10 @@ class MapEditorBuilder {
     return field;
   }
 
-  ui::UISprite* TextButton(const std::string& name, const std::string& colour, const std::string& textKey,
-                           quillmap::EditorPlace MapEditorPlaces::*place, void (MapEditManager::*handler)()) {
-    ui::UISprite* face = Sprite(controls_, name, "ui_button_" + colour, 2);
+  // A sliced button of one of the atlas's colours with a localised caption, calling the editor.
+  ui::UISprite* CaptionedButton(engine::GameObject* parent, const std::string& name, const std::string& colour,
+                                const std::string& textKey, void (MapEditManager::*handler)(), ui::UILabel*& text) {
+    ui::UISprite* face = Sprite(parent, name, "ui_button_" + colour, 2);
     face->gameObject()->AddComponent<engine::BoxCollider>();
     auto* button = face->gameObject()->AddComponent<ui::UIButton>();
     button->hover = v::kButtonHover;
@@ -161,8 +167,15 @@ class MapEditorBuilder {
     button->normalSprite = "ui_button_" + colour;
     button->pressedSprite = "ui_button_" + colour + "_pressed";
     button->onClick.push_back(ui::EventDelegate(OnEditor(handler)));
-    ui::UILabel* text = Label(face->gameObject(), "Label", kButtonFontSize, kInk, 3);
+    text = Label(face->gameObject(), "Label", kButtonFontSize, kInk, 3);
     text->SetLocalizationKey(textKey);
+    return face;
+  }
+
+  ui::UISprite* TextButton(const std::string& name, const std::string& colour, const std::string& textKey,
+                           quillmap::EditorPlace MapEditorPlaces::*place, void (MapEditManager::*handler)()) {
+    ui::UILabel* text = nullptr;
+    ui::UISprite* face = CaptionedButton(controls_, name, colour, textKey, handler, text);
     layout_->Place(face, place);
     layout_->Place(text, place, Fit::SizeOnly, kButtonTextInset);
     return face;
@@ -268,6 +281,49 @@ class MapEditorBuilder {
     meshObject->AddComponent<engine::BoxCollider>()->size = engine::Vector3::zero;
     meshObject->AddComponent<ui::UIWidget>()->SetDimensions(0, 0);
     meshObject->AddComponent<ui::UIDragScrollView>()->scrollView = scrollView_;
+
+    // Over the picture and the cells: the lines between the cells.
+    gridLines_ = Object(panelObject, "Grid Lines", worldLayer_)->AddComponent<quillmap::EditorGridLines>();
+    gridLines_->SetColor(kGridLineTint);
+    gridLines_->SetDepth(2);
+  }
+
+  // ---- New's question, before it wipes a grid that holds cells ----
+
+  ui::UISprite* ConfirmButton(engine::GameObject* parent, const std::string& name, const std::string& colour,
+                              const std::string& textKey, float x, void (MapEditManager::*handler)()) {
+    ui::UILabel* text = nullptr;
+    ui::UISprite* face = CaptionedButton(parent, name, colour, textKey, handler, text);
+    face->SetDimensions(220, 72);
+    face->transform()->SetLocalPosition({x, -80, 0});
+    face->GetComponent<engine::BoxCollider>()->size = {220, 72, 0};
+    text->SetDimensions(200, 56);
+    return face;
+  }
+
+  void BuildNewConfirm() {
+    confirm_ = Object(rootObject_, "New Confirm", uiLayer_);
+    auto* panel = confirm_->AddComponent<ui::UIPanel>();
+    panel->SetDepth(kConfirmPanelDepth);
+    panel->startingRenderQueue = v::kUiQueue;
+    // Holds every touch while the question is up.
+    ui::UISprite* dim = Sprite(confirm_, "Dim", "ui_white", 0);
+    dim->SetType(ui::UISprite::Type::Simple);
+    dim->SetDimensions(8000, 8000);
+    dim->SetColor(kConfirmDim);
+    ui::NGUITools::AddWidgetCollider(dim->gameObject());
+    ui::UISprite* paper = Sprite(confirm_, "Paper", "ui_panel_inset", 1);
+    paper->SetColor(kPanelTint);
+    paper->SetDimensions(600, 300);
+    ui::UILabel* question = Label(confirm_, "Question", kMessageFontSize + 2, kInk, 3);
+    question->SetLocalizationKey(MapEditManager::MESSAGE_NEW_CONFIRM);
+    question->SetDimensions(540, 110);
+    question->transform()->SetLocalPosition({0, 50, 0});
+    ConfirmButton(confirm_, "New Wipe Button", "green", "ui_editor_new_wipe", -125,
+                  &MapEditManager::OnNewConfirmButtonClicked);
+    ConfirmButton(confirm_, "New Keep Button", "paper", "ui_editor_new_keep", 125,
+                  &MapEditManager::OnNewCancelButtonClicked);
+    confirm_->SetActive(false);
   }
 
   // ---- The controls (UI camera) ----
@@ -328,6 +384,7 @@ class MapEditorBuilder {
     message_ = Label(controls_, "labelMessage", kMessageFontSize, kMessageText, 3);
     message_->SetSupportEncoding(false);
     layout_->Place(message_, &MapEditorPlaces::message);
+    BuildNewConfirm();
   }
 
   // ---- The editor ----
@@ -350,6 +407,8 @@ class MapEditorBuilder {
     editor->bgTexture = picture_;
     editor->scrollBounds = scrollBounds_;
     editor->cMesh = gridMesh_;
+    editor->gridLines = gridLines_;
+    editor->newConfirmObject = confirm_;
     editor->cameraEffectController = cameraEffects_;
     for (EditorInputField* field : fields_) editor->inputFields.emplace_back(field);
     *editor_ = editor;
@@ -378,6 +437,8 @@ class MapEditorBuilder {
   ui::UITexture* picture_ = nullptr;
   ui::UIWidget* scrollBounds_ = nullptr;
   quillmap::CustomMeshTile* gridMesh_ = nullptr;
+  quillmap::EditorGridLines* gridLines_ = nullptr;
+  engine::GameObject* confirm_ = nullptr;
 
   MapEditorLayout* layout_ = nullptr;
   engine::GameObject* controls_ = nullptr;

@@ -30,6 +30,7 @@
 #include "services/game_scene_sound.h"
 #include "shell/game_manager.h"
 #include "ui/event_delegate.h"
+#include "ui/ngui_tools.h"
 #include "ui/ui_atlas.h"
 #include "ui/ui_button.h"
 #include "ui/ui_camera.h"
@@ -44,7 +45,9 @@
 #include "worldmap/continent_object.h"
 #include "worldmap/map_water_suface_effect.h"
 #include "worldmap/nation.h"
+#include "worldmap/nation_finder_popup.h"
 #include "worldmap/nation_info_ui.h"
+#include "worldmap/nation_name_labels.h"
 #include "worldmap/world_map_manager.h"
 #include "worldmap/zone_object.h"
 
@@ -314,6 +317,7 @@ class WorldMapBuilder {
     BuildNations();
     PackPictures();
     BuildZoneLabels();
+    BuildNationNames();
     BuildLogo();
     BuildControls();
     BuildNationInfo();
@@ -414,6 +418,16 @@ class WorldMapBuilder {
       icons_.push_back(glyph);
     }
     return face;
+  }
+
+  // Opens the list of every nation under the map's popups.
+  std::function<void()> OpenNationFinder() {
+    return [map = engine::Ref<WorldMapManager>(manager_)] {
+      WorldMapManager* target = map.get();
+      if (target == nullptr || target->bPlayAni || !target->popupParent) return;
+      if (auto* sounds = quillmap::GameSceneSound::Instance()) sounds->PlaySound(quillmap::EGameSceneSound::ButtonClick);
+      ui::NGUITools::AddChildFromTemplate(target->popupParent.get(), quillmap::NationFinderPopup::TEMPLATE_NAME);
+    };
   }
 
   // A click that reaches the world map controller while it lives.
@@ -648,6 +662,15 @@ class WorldMapBuilder {
     }
   }
 
+  // The nations' names (zoomed in) and the zones' (from afar), placed by the zoom.
+  void BuildNationNames() {
+    engine::GameObject* object = Object(worldMapParent_, "Nation Names", worldLayer_);
+    auto* names = object->AddComponent<quillmap::NationNameLabels>();
+    names->worldMap = manager_;
+    names->labelParent = object;
+    names->atlas = in_.uiAtlas;
+  }
+
   void BuildLogo() {
     // Its own panel, outside the scroll view: the logo leaves through the top in the intro
     // and must not widen the map's scroll bounds.
@@ -696,6 +719,9 @@ class WorldMapBuilder {
     share_ = RoundButton(root, "Share Button", "blue", "icon_share", OnMap(&WorldMapManager::OnShareButtonClicked),
                          &Places::shareButton)
                  ->gameObject();
+
+    RoundButton(ready, "Find Nation Button", "paper", "icon_magnifier", OpenNationFinder(),
+                &Places::findNationButton);
 
     zoomIn_ = RoundButton(root, "Zoom In Button", "paper", "icon_zoom_in",
                           OnMap(&WorldMapManager::OnMagnifyButtonClicked), &Places::zoomInButton)
@@ -765,7 +791,13 @@ class WorldMapBuilder {
     layout_->Place(start, &Places::infoStartButton);
     ui::UILabel* startText = Label(start->gameObject(), "Label", v::kTitleFontSize, kPaper, 7, true);
     startText->SetLocalizationKey("ui_start");
-    startText->SetDimensions(200, 50);
+    startText->SetDimensions(200, 38);
+    startText->transform()->SetLocalPosition({0, 12, 0});
+    // Under "Start", the level it plays.
+    ui::UILabel* startLevel = Label(start->gameObject(), "Level", 20, kPaper, 7);
+    startLevel->SetDimensions(210, 26);
+    startLevel->transform()->SetLocalPosition({0, -18, 0});
+    info->labelStartLevel = startLevel;
     info->btnStartCollider = start->GetComponent<engine::BoxCollider>();
 
     ui::UISprite* close = RoundButton(panel, "Close Button", "red", "icon_close", CloseInfo(info), &Places::infoCloseButton);

@@ -49,6 +49,7 @@ void LayOutCorners(float w, float h, WorldMapScreenPlaces& p) {
   p.newMark = At(p.levelButton.right() - 10, p.levelButton.top() - 10, 34, 34);
   p.howToPlayButton = At(p.levelButton.left() - kGap - half, top - half, kButton, kButton);
   p.shareButton = At(p.howToPlayButton.left() - kGap - half, top - half, kButton, kButton);
+  p.findNationButton = At(p.shareButton.left() - kGap - half, top - half, kButton, kButton);
 
   p.zoomOutButton = At(left + half, bottom + half, kButton, kButton);
   p.zoomInButton = At(left + half, p.zoomOutButton.top() + kGap + half, kButton, kButton);
@@ -101,7 +102,7 @@ void LayOutInfoPanel(float w, float h, WorldMapScreenPlaces& p) {
 
 std::vector<WidgetPlace> WorldMapScreenPlaces::Controls() const {
   return {optionButton, sfxButton,     vibrateButton, fullscreenButton, languageButton, levelButton,
-          howToPlayButton, shareButton, zoomInButton, zoomOutButton,   progressBack,   nationSelectBack,
+          howToPlayButton, shareButton, findNationButton, zoomInButton, zoomOutButton,   progressBack,   nationSelectBack,
           infoFrame,    infoStartButton, infoCloseButton};
 }
 

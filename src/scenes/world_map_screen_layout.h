@@ -36,6 +36,7 @@ struct WorldMapScreenPlaces {
   WidgetPlace quickMenuBack;
   WidgetPlace sfxButton, vibrateButton, fullscreenButton, languageButton;
   WidgetPlace levelButton, newMark, howToPlayButton, shareButton;
+  WidgetPlace findNationButton;
   WidgetPlace zoomInButton, zoomOutButton;
   WidgetPlace progressBack, progressLabel;
   WidgetPlace nationSelectBack, nationSelectLabel;

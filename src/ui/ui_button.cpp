@@ -1,6 +1,7 @@
 #include "ui/ui_button.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/box_collider.h"
 #include "engine/engine.h"
@@ -21,6 +22,7 @@ UIWidget* UIButton::TargetWidget() const {
 void UIButton::Awake() {
   if (UIWidget* widget = TargetWidget()) {
     mDefaultColor = widget->color();
+    mApplied = mDefaultColor;
     if (auto* sprite = dynamic_cast<UISprite*>(widget); sprite != nullptr && normalSprite.empty()) {
       normalSprite = sprite->spriteName();
     }
@@ -43,10 +45,33 @@ void UIButton::SetIsEnabled(bool isOn) {
   SetState(isOn ? State::Normal : State::Disabled, false);
 }
 
+namespace {
+
+bool SameTint(const engine::Color& a, const engine::Color& b) {
+  constexpr float kTolerance = 1.0f / 512;
+  return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance && std::abs(a.b - b.b) <= kTolerance;
+}
+
+}  // namespace
+
+bool UIButton::AdoptColourSetElsewhere(UIWidget& widget) {
+  if (SameTint(widget.color(), mApplied)) return false;
+  mDefaultColor = widget.color();
+  mApplied = widget.color();
+  mFade = 1;
+  return true;
+}
+
+void UIButton::Apply(UIWidget& widget, const engine::Color& colour) {
+  widget.SetColor(colour);
+  mApplied = colour;
+}
+
 void UIButton::SetState(State state, bool instant) {
   mState = state;
   UIWidget* widget = TargetWidget();
   if (widget == nullptr) return;
+  AdoptColourSetElsewhere(*widget);
   engine::Color colour = state == State::Hover      ? hover
                          : state == State::Pressed  ? pressed
                          : state == State::Disabled ? disabledColor
@@ -56,7 +81,7 @@ void UIButton::SetState(State state, bool instant) {
   mFrom = widget->color();
   mTo = colour;
   mFade = instant || duration <= 0 ? 1 : 0;
-  if (mFade >= 1) widget->SetColor(mTo);
+  if (mFade >= 1) Apply(*widget, mTo);
   // A button without state sprites leaves its sprite alone: its owner may be showing a mode
   // with it (the board's flag button), which a press must not undo.
   const bool swapsSprites = !hoverSprite.empty() || !pressedSprite.empty() || !disabledSprite.empty();
@@ -76,10 +101,12 @@ void UIButton::Update() {
   if (mFade >= 1) return;
   UIWidget* widget = TargetWidget();
   if (widget == nullptr) return;
+  // The game set a colour during the fade (a click handler highlighting its button): it stays.
+  if (AdoptColourSetElsewhere(*widget)) return;
   mFade = std::min(1.0f, mFade + engine()->time().unscaledDeltaTime() / duration);
   engine::Color colour = engine::Color::Lerp(mFrom, mTo, mFade);
   colour.a = widget->alpha();
-  widget->SetColor(colour);
+  Apply(*widget, colour);
 }
 
 void UIButton::OnHover(bool isOver) {

@@ -2,6 +2,10 @@
 // A button: a box collider the event system hits, a list of click actions, and a look for
 // each state (a colour, or a sprite, for normal / hover / pressed / disabled) applied to the
 // widget on tweenTarget (its own object by default).
+//
+// A colour the game puts on the widget itself (a page dot's highlight) wins over the state
+// colours: the button takes it as its new normal colour instead of fading it away, so hover
+// and press still tint the widget and then come back to the game's colour.
 
 #include <string>
 #include <vector>
@@ -58,12 +62,18 @@ class UIButton : public engine::Component, public UIEventHandler {
  private:
   UIWidget* TargetWidget() const;
   void SetState(State state, bool instant);
+  // Whether someone else changed the widget's colour since the button last set it; if so,
+  // that colour becomes the normal one and a running fade stops.
+  bool AdoptColourSetElsewhere(UIWidget& widget);
+  void Apply(UIWidget& widget, const engine::Color& colour);
 
   State mState = State::Normal;
   bool mHovered = false;
   engine::Color mDefaultColor{1, 1, 1, 1};
   engine::Color mFrom{1, 1, 1, 1};
   engine::Color mTo{1, 1, 1, 1};
+  // The colour the button last gave the widget (alpha aside, which belongs to fades).
+  engine::Color mApplied{1, 1, 1, 1};
   float mFade = 1;
 };
 

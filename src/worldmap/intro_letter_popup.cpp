@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -39,8 +40,44 @@ void IntroLetterPopup::Awake() {
 void IntroLetterPopup::Start() {
   strs.clear();
   for (int i = 0; i < TEXT_COUNT; ++i) strs.push_back(ui::Localization::Get(fmt::format(fmt::runtime(strStr), i)));
+  FitLabelsToTexts();
+  ShowCue(true);
   StopAllRoutines();
   StartRoutine("LetterRoutine", LetterRoutine());
+}
+
+// The largest font size, up to the label's own, at which the whole text fits the label. The
+// label shrinks a text that does not fit by itself; measured on the whole text here, the size
+// is the one typing ends with, and setting it now keeps every shorter prefix at that size.
+void IntroLetterPopup::FitLabelsToTexts() {
+  for (std::size_t i = 0; i < strs.size() && i < labels.size(); ++i) {
+    ui::UILabel* label = labels[i].get();
+    if (label == nullptr) continue;
+    const std::vector<std::string> steps = TypedSteps(strs[i]);
+    if (steps.empty()) continue;
+    label->SetText("A");
+    const float oneLine = label->printedSize().y;
+    label->SetText(steps.back());
+    const int lines = label->lineCount();
+    const float printed = label->printedSize().y;
+    label->SetText("");
+    if (oneLine <= 0 || lines <= 0) continue;
+    const float scale = printed / static_cast<float>(lines) / oneLine;
+    if (scale >= 0.999f) continue;
+    label->SetFontSize(std::max(1, static_cast<int>(std::floor(static_cast<float>(label->fontSize()) * scale + 0.01f))));
+  }
+}
+
+void IntroLetterPopup::ShowWholeTexts() {
+  for (std::size_t i = 0; i < strs.size() && i < labels.size(); ++i) {
+    const std::vector<std::string> steps = TypedSteps(strs[i]);
+    builder = steps.empty() ? std::string() : steps.back();
+    if (labels[i]) labels[i]->SetText(builder);
+  }
+}
+
+void IntroLetterPopup::ShowCue(bool show) {
+  if (ui::UILabel* cue = cueLabel.get()) cue->gameObject()->SetActive(show);
 }
 
 std::vector<std::string> IntroLetterPopup::TypedSteps(const std::string& text) {
@@ -62,15 +99,20 @@ std::vector<std::string> IntroLetterPopup::TypedSteps(const std::string& text) {
 engine::Routine IntroLetterPopup::LetterRoutine() {
   while (!bNext) co_await engine::NextFrame{};
   bNext = false;
+  ShowCue(false);
   bAni = true;
-  for (std::size_t i = 0; i < strs.size(); ++i) {
+  bSkipTyping = false;
+  for (std::size_t i = 0; i < strs.size() && !bSkipTyping; ++i) {
     builder.clear();
     for (const std::string& typed : TypedSteps(strs[i])) {
       builder = typed;
       if (i < labels.size() && labels[i]) labels[i]->SetText(builder);
       co_await engine::Seconds{TYPE_INTERVAL};
+      if (bSkipTyping) break;
     }
   }
+  if (bSkipTyping) ShowWholeTexts();
+  bSkipTyping = false;
   bAni = false;
   while (!bNext) co_await engine::NextFrame{};
   bNext = false;
@@ -94,10 +136,15 @@ void IntroLetterPopup::HideLabel(int index) {
   labels[index]->gameObject()->SetActive(false);
 }
 
-// Taps while the letter types are ignored, and so is a second tap before the first is taken.
+// A tap while the letter types shows the rest of it (that tap does not also fold it); a second
+// tap before the first is taken is ignored.
 void IntroLetterPopup::OnNextButtonClicked() {
   if (GameSceneSound* sounds = GameSceneSound::Instance()) sounds->PlaySound(EGameSceneSound::ButtonClick);
-  if (bNext || bAni) return;
+  if (bAni) {
+    bSkipTyping = true;
+    return;
+  }
+  if (bNext) return;
   bNext = true;
 }
 

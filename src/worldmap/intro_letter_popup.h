@@ -1,8 +1,13 @@
 #pragma once
-// The story letter that opens the game on its first start. A tap starts typing its three
-// texts into the first three labels, one character every TYPE_INTERVAL seconds ('^' is a line
-// break); a second tap folds the letter through its ten frames, the writing disappearing line
-// by line as the paper folds, and the popup goes. Taps while the letter types are ignored.
+// The story letter that opens the game on its first start. It opens on blank paper with a
+// "Tap to read" cue; a tap starts typing its three texts into the first three labels, one
+// character every TYPE_INTERVAL seconds ('^' is a line break), and a tap while it types shows
+// the rest at once. A tap once the writing is all there folds the letter through its ten
+// frames, the writing disappearing line by line as the paper folds, and the popup goes.
+//
+// Each label's font size is fitted to its whole text before typing begins, so the text keeps
+// one size from the first character to the last (a label that only shrank once its last line
+// no longer fitted would change size as the typing ends).
 
 #include <string>
 #include <vector>
@@ -32,11 +37,14 @@ class IntroLetterPopup : public engine::Component {
   std::string spriteStr = "intro_letter0{0}";
   std::string strStr = "Letter_Desc_{0}";
   std::vector<engine::Ref<ui::UILabel>> labels;  // at least four
+  engine::Ref<ui::UILabel> cueLabel;               // "Tap to read", shown until the first tap
 
   std::vector<std::string> strs;
   std::string builder;
   bool bNext = false;
   bool bAni = false;
+  // A tap came while the letter typed: the rest is shown at once.
+  bool bSkipTyping = false;
 
   void OnNextButtonClicked();
   void OnCancelButtonClicked();
@@ -50,6 +58,9 @@ class IntroLetterPopup : public engine::Component {
 
  private:
   engine::Routine LetterRoutine();
+  void FitLabelsToTexts();
+  void ShowWholeTexts();
+  void ShowCue(bool show);
   void ShowFrame(int frame);
   void HideLabel(int index);
 };

@@ -76,6 +76,18 @@ std::string NationInfoUI::FormatCount(std::int64_t value) {
   return grouped;
 }
 
+std::string NationInfoUI::StartLevelText(int level) {
+  std::string text = ui::Localization::Get("ui_start_level");
+  const std::string levelName = ui::Localization::Get(fmt::format("LevelSelect_{}", level));
+  const std::string slot = "{0}";
+  if (const std::size_t at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), levelName);
+  return text;
+}
+
+void NationInfoUI::FillStartLevel() {
+  if (ui::UILabel* label = labelStartLevel.get()) label->SetText(StartLevelText(CurrentWorldLevel()));
+}
+
 void NationInfoUI::Start() {
   if (ui::UILabel* name = labelName.get()) name->SetText("");
   if (ui::UIWidget* panel = mapInfoObject.get()) panel->SetAlpha(0);
@@ -100,6 +112,7 @@ void NationInfoUI::SetNationInfoData(const NationInfoData* data) {
     if (game != nullptr) name->SetFont(game->LocalizeFont());
     name->SetText(ui::Localization::Get(data->name));
   }
+  FillStartLevel();
   if (ui::UIWidget* info = mapInfoObject.get()) info->SetAlpha(0);
   if (!gameObject()->activeInHierarchy()) return;
   StartRoutine(LoadRoutine(*data));
@@ -108,6 +121,7 @@ void NationInfoUI::SetNationInfoData(const NationInfoData* data) {
 engine::Routine NationInfoUI::LoadRoutine(NationInfoData data) {
   co_await engine::Seconds{kLoadDelaySeconds};
   FillCounts(data);
+  FillStartLevel();
   FillBestTimes(data);
   FillShape(data);
   StartRoutine(kAppearRoutine, AppearRoutine());

@@ -1,7 +1,9 @@
 #pragma once
 // The panel that opens over the blurred map when a nation is picked: name, board size, mine
 // count, best time per level and an enlarged copy of the nation's shape with the start and
-// close buttons. Hidden while mapInfoObject's alpha is 0.
+// close buttons. Hidden while mapInfoObject's alpha is 0. The start button also names the
+// level it plays (the world map's current level), so a player who switched levels knows what
+// Start begins.
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +34,7 @@ class NationInfoUI : public animation::TransformBehaviour {
   engine::Ref<ui::UILabel> labelName;
   engine::Ref<ui::UILabel> labelTiles;
   engine::Ref<ui::UILabel> labelMines;
+  engine::Ref<ui::UILabel> labelStartLevel;  // "Level: Hard", on the start button
   std::vector<engine::Ref<ui::UILabel>> labelBestTimeList;  // index = ELevel
   engine::Ref<engine::GameObject> rankUIObject;
   engine::Ref<ui::UIWidget> mapInfoObject;
@@ -53,6 +56,8 @@ class NationInfoUI : public animation::TransformBehaviour {
   static std::string FormatBestTime(double seconds);
   // "{0:N0}": whole number with thousands separators (1,234).
   static std::string FormatCount(std::int64_t value);
+  // The start button's level line for a level, in the current language.
+  static std::string StartLevelText(int level);
 
   void Start() override;
 
@@ -60,6 +65,7 @@ class NationInfoUI : public animation::TransformBehaviour {
   engine::Routine LoadRoutine(NationInfoData data);
   engine::Routine AppearRoutine();
   void FillCounts(const NationInfoData& data);
+  void FillStartLevel();
   void FillBestTimes(const NationInfoData& data);
   void FillShape(const NationInfoData& data);
 };

@@ -164,6 +164,11 @@ GameObject* BuildIntroLetter(Scene& scene, GameObject* parent) {
     label->SetText("");
     popup->labels.push_back(label);
   }
+  // Until the first tap the paper is blank: the cue says what a tap does.
+  ui::UILabel* cue = TextBlock(letter->gameObject(), "TapToRead", "ui_letter_tap_to_read", 26, kLetterLineWidth, 40,
+                               kTextDepth, {0, -262, 0});
+  cue->SetColor(engine::Color::FromHex("8A6A48"));
+  popup->cueLabel = cue;
   PopupLook::RoundButton(content, "CloseButton", "red", "icon_close", 72,
                          {kLetterWidth / 2.0f - 24, kLetterHeight / 2.0f - 24, 0}, popup, "OnCancelButtonClicked");
   PopupLook::BackKeyTo(root, popup, "OnCancelButtonClicked");

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/camera.h"
+#include "engine/scene.h"
 #include "screens/how_to_play_popup.h"
 #include "ui/spring_panel.h"
 #include "ui/ui_label.h"
@@ -77,6 +79,25 @@ TEST_F(HowToPlayPopupTest, ADotSpringsThePagesToItsPage) {
     ASSERT_TRUE(h.StepUntil([&] { return !spring->enabled(); }, 120));
     EXPECT_EQ(panel->transform()->localPosition().x, -width * static_cast<float>(dot));
     EXPECT_NEAR(panel->clipOffset().x, width * static_cast<float>(dot), 0.01f);
+  }
+}
+
+// Tapped for real, each dot goes through its button's press and release fades; the highlight
+// its click gives it must still be there once they are over.
+TEST_F(HowToPlayPopupTest, ATappedDotKeepsItsHighlight) {
+  HowToPlayPopup* popup = OpenHelp();
+  ASSERT_NE(popup, nullptr);
+  auto* camera = h.scene().FindObjectOfType<engine::Camera>();
+  ASSERT_NE(camera, nullptr);
+  h.useTouch = true;
+  for (int dot : {2, 1, 3, 0}) {
+    SCOPED_TRACE(dot);
+    engine::GameObject* button = FindChild(popup->gameObject(), "Dot" + std::to_string(dot));
+    ASSERT_NE(button, nullptr);
+    const engine::Vector3 at = camera->WorldToScreenPoint(button->transform()->position());
+    h.Tap(at.x, at.y);
+    h.StepSeconds(1);
+    EXPECT_EQ(Highlighted(popup), dot);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
 
 #include "ui/ui_button.h"
 #include "ui/ui_scroll_view.h"
@@ -183,6 +184,81 @@ TEST(ButtonTest, OnlyAButtonWithStateSpritesChangesItsSprite) {
   ui.harness.Release(at.x, at.y);
   ui.harness.Step(2);
   EXPECT_EQ(swappingSprite->spriteName(), "round");
+}
+
+}  // namespace
+
+namespace {
+
+struct Tint {
+  float r, g, b;
+};
+
+bool HasTint(const ui::UIWidget& widget, Tint tint) {
+  const engine::Color& c = widget.color();
+  return std::abs(c.r - tint.r) < 0.01f && std::abs(c.g - tint.g) < 0.01f && std::abs(c.b - tint.b) < 0.01f;
+}
+
+// A page dot highlights itself from its click handler: the press and release fades of the
+// button must not paint over that colour, now or later, and its state colours still show
+// while it is pressed. A button nobody recolours keeps fading back to its own colour.
+TEST(ButtonTest, AColourSetByTheGameOutlivesTheStateColours) {
+  struct Case {
+    const char* name;
+    bool handlerRecolours;
+    Tint afterClick;
+  };
+  const Tint normal{0.5f, 0.5f, 0.5f};
+  const Tint highlight{1, 0.8f, 0.1f};
+  const Case cases[] = {
+      {"recoloured by its handler", true, highlight},
+      {"left alone", false, normal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ButtonScene ui;
+    ui::UIButton* button = ui.Button(nullptr, "Dot", {0, 0, 0});
+    auto* sprite = button->GetComponent<ui::UISprite>();
+    sprite->SetColor({normal.r, normal.g, normal.b, 1});
+    button->pressed = {0.2f, 0.2f, 0.2f, 1};
+    button->hover = {0.9f, 0.9f, 0.9f, 1};
+    if (c.handlerRecolours) {
+      button->onClick.push_back(ui::EventDelegate([&] { sprite->SetColor({highlight.r, highlight.g, highlight.b, 1}); }));
+    }
+    ui.harness.Step();
+    ui.harness.useTouch = true;  // no hover: the release fades straight back to normal
+
+    const engine::Vector2 at = ui.Pixel(10, 5);
+    ui.harness.Press(at.x, at.y);
+    ui.harness.StepSeconds(0.5);
+    EXPECT_TRUE(HasTint(*sprite, {0.2f, 0.2f, 0.2f})) << "the pressed colour shows";
+    ui.harness.Release(at.x, at.y);
+    ui.harness.StepSeconds(1);
+    EXPECT_TRUE(HasTint(*sprite, c.afterClick));
+
+    // A second press tints it again and lets go back to the game's colour.
+    ui.harness.Press(at.x, at.y);
+    ui.harness.StepSeconds(0.5);
+    EXPECT_TRUE(HasTint(*sprite, {0.2f, 0.2f, 0.2f}));
+    ui.harness.Release(at.x, at.y);
+    ui.harness.StepSeconds(1);
+    EXPECT_TRUE(HasTint(*sprite, c.afterClick));
+  }
+}
+
+// Disabling shows the disabled colour; a colour set meanwhile is the one enabling brings back.
+TEST(ButtonTest, EnablingComesBackToTheColourSetWhileDisabled) {
+  ButtonScene ui;
+  ui::UIButton* button = ui.Button(nullptr, "Dot", {0, 0, 0});
+  auto* sprite = button->GetComponent<ui::UISprite>();
+  button->duration = 0;
+  ui.harness.Step();
+  button->SetIsEnabled(false);
+  EXPECT_TRUE(HasTint(*sprite, {0.5f, 0.5f, 0.5f}));
+  sprite->SetColor({0, 1, 0, 1});
+  button->SetIsEnabled(true);
+  ui.harness.Step();
+  EXPECT_TRUE(HasTint(*sprite, {0, 1, 0}));
 }
 
 }  // namespace

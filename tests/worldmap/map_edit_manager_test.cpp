@@ -18,6 +18,7 @@
 
 #include "board/custom_mesh_tile.h"
 #include "board/map_loader.h"
+#include "worldmap/editor/editor_grid_lines.h"
 #include "engine/box_collider.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
@@ -147,6 +148,7 @@ class EditorScene {
   void NewGrid(int cols, int rows) {
     SetFields("Testland", std::to_string(cols), std::to_string(rows));
     Click("New Button");
+    if (editor->IsAskingToWipe()) Click("New Wipe Button");
   }
 
   // Window pixels (bottom-left origin) of a UI widget's centre.
@@ -556,8 +558,134 @@ TEST(MapEditManagerTest, ThePictureIsTheNationsCoverAtItsSavedPlace) {
   // New takes the picture named in its field and names the map after it.
   s.SetFields("", "6", "6", "1", "VaticanCity");
   s.Click("New Button");
+  ASSERT_TRUE(s.editor->IsAskingToWipe()) << "the loaded map has cells";
+  s.Click("New Wipe Button");
   EXPECT_TRUE(picture->gameObject()->activeSelf());
   EXPECT_EQ(s.editor->labelMapFile->text(), "VaticanCity");
+}
+
+// New would wipe every cell of the grid: with cells on it, it asks first. Keeping the grid
+// changes nothing and takes no edits while the question is up; an empty grid is replaced
+// without a question.
+TEST(MapEditManagerTest, NewAsksBeforeItWipesAGridWithCells) {
+  AssetTree tree;
+  EditorScene s(tree);
+  s.NewGrid(4, 4);
+  s.SetFields("Testland", "5", "5");
+  s.Click("New Button");
+  EXPECT_FALSE(s.editor->IsAskingToWipe()) << "nothing to lose";
+  EXPECT_EQ(s.editor->max_col, 5);
+
+  s.TapCell(1, 1);
+  ASSERT_EQ(s.State(1, 1), EGuideTileState::Tile);
+  ASSERT_TRUE(s.editor->HasCells());
+  const std::string before = s.Grid();
+  s.SetFields("Testland", "3", "3");
+  s.Click("New Button");
+  ASSERT_TRUE(s.editor->IsAskingToWipe());
+  EXPECT_TRUE(s.editor->newConfirmObject->activeInHierarchy());
+  EXPECT_EQ(s.Grid(), before) << "nothing wiped yet";
+  s.TapCell(2, 2);  // under the question: no edit
+  EXPECT_EQ(s.Grid(), before);
+
+  s.Click("New Keep Button");
+  EXPECT_FALSE(s.editor->IsAskingToWipe());
+  EXPECT_EQ(s.Grid(), before);
+  EXPECT_EQ(s.editor->max_col, 5);
+
+  s.Click("New Button");
+  ASSERT_TRUE(s.editor->IsAskingToWipe());
+  s.Click("New Wipe Button");
+  EXPECT_FALSE(s.editor->IsAskingToWipe());
+  EXPECT_EQ(s.editor->max_col, 3);
+  EXPECT_EQ(s.Grid(), std::string(9, 'x'));
+}
+
+// The lines between the cells lie exactly a cell apart, around every cell of the grid, and
+// stay one screen pixel thick at every zoom.
+TEST(MapEditManagerTest, GridLinesAreEvenlySpacedAndOnePixelThick) {
+  AssetTree tree;
+  EditorScene s(tree);
+  s.NewGrid(7, 5);
+  quillmap::EditorGridLines* lines = s.editor->gridLines.get();
+  ASSERT_NE(lines, nullptr);
+  const std::vector<float> vertical = lines->VerticalLines();
+  const std::vector<float> horizontal = lines->HorizontalLines();
+  ASSERT_EQ(vertical.size(), 8u);
+  ASSERT_EQ(horizontal.size(), 6u);
+  for (std::size_t i = 1; i < vertical.size(); ++i) EXPECT_FLOAT_EQ(vertical[i] - vertical[i - 1], 16.0f);
+  for (std::size_t i = 1; i < horizontal.size(); ++i) EXPECT_FLOAT_EQ(horizontal[i] - horizontal[i - 1], 16.0f);
+  // The outer lines run along the edges of the cells.
+  EXPECT_FLOAT_EQ(vertical.front(), -7 * 16 / 2.0f);
+  EXPECT_FLOAT_EQ(vertical.back(), 7 * 16 / 2.0f);
+  EXPECT_FLOAT_EQ(horizontal.front(), -5 * 16 / 2.0f);
+  EXPECT_EQ(lines->transform()->position(), s.editor->cMesh->transform()->position());
+
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    const engine::Vector3 a = s.editor->mainCamera->WorldToScreenPoint(lines->transform()->TransformPoint({0, 0, 0}));
+    const engine::Vector3 b =
+        s.editor->mainCamera->WorldToScreenPoint(lines->transform()->TransformPoint({lines->lineWidth(), 0, 0}));
+    EXPECT_NEAR(b.x - a.x, 1.0f, 0.01f);
+    s.Click("Zoom In Button");
+    s.h.StepSeconds(1);
+  }
+}
+
+// A loaded map's picture lies over its cells: the middle of the shape's opaque pixels on the
+// middle of the cells, and as much shape as the cells cover, wherever the cells sit in the
+// grid; the map file's position is kept as the picture's own.
+TEST(MapEditManagerTest, TheLoadedPictureLiesOverTheCells) {
+  AssetTree tree;
+  // 40 x 40 pixels, opaque in a 20 x 10 block at the top right.
+  engine::PixelImage image;
+  image.width = 40;
+  image.height = 40;
+  image.rgba.assign(40 * 40 * 4, 0);
+  for (int row = 0; row < 10; ++row) {
+    for (int column = 20; column < 40; ++column) {
+      std::uint8_t* pixel = &image.rgba[static_cast<std::size_t>((row * 40 + column) * 4)];
+      pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
+    }
+  }
+  engine::sdl::SdlImageCodec codec;
+  std::vector<std::uint8_t> png;
+  std::string error;
+  ASSERT_TRUE(codec.EncodePng(image, png, error)) << error;
+  std::ofstream(tree.assets() / "Texture" / "World" / "Cover" / "Blockland.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  const engine::Vector3 shapeMiddle{10, 15, 0};  // from the picture's centre, y up
+  const float shapeArea = 200;
+
+  struct Case {
+    const char* name;
+    std::string grid;  // 6 x 4, top row first
+    engine::Vector3 cellsMiddle;
+    int cells;
+  };
+  const Case cases[] = {
+      {"bottom left", "xxxxxx" "xxxxxx" "oooxxx" "oooxxx", {-24, -16, 0}, 6},
+      {"top right", "xxxxoo" "xxxxoo" "xxxxoo" "xxxxxx", {32, 8, 0}, 6},
+      {"one cell", "xxxxxx" "xxoxxx" "xxxxxx" "xxxxxx", {-8, 8, 0}, 1},
+  };
+  EditorScene s(tree);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree.Write("Testland", MapJson(6, 4, c.grid, "Blockland", 5, -3));
+    s.editor->labelMapFile->SetText("Testland");
+    s.Click("Load Button");
+    ui::UITexture* picture = s.editor->bgTexture.get();
+    ASSERT_TRUE(picture->gameObject()->activeInHierarchy());
+    EXPECT_EQ(picture->transform()->localPosition(), (engine::Vector3{5, -3, 0}));
+    const engine::Vector3 shapeAt = picture->transform()->TransformPoint(shapeMiddle);
+    const engine::Vector3 cellsAt = s.editor->cMesh->transform()->TransformPoint(c.cellsMiddle);
+    EXPECT_NEAR(shapeAt.x, cellsAt.x, 0.01f);
+    EXPECT_NEAR(shapeAt.y, cellsAt.y, 0.01f);
+    const float scale = picture->transform()->parent()->localScale().x;
+    EXPECT_NEAR(scale * scale * shapeArea, static_cast<float>(c.cells) * 16 * 16, 0.5f);
+  }
+  s.Click("Save Button");
+  EXPECT_FLOAT_EQ(tree.ReadJson("Testland")["bgPostionX"].get<float>(), 5);
 }
 
 // ---- Zoom and scrolling ----

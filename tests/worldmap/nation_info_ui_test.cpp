@@ -14,6 +14,7 @@
 #include "shell/game_manager.h"
 #include "shell/world_map_view.h"
 #include "support/scene_harness.h"
+#include "ui/localization.h"
 #include "ui/ui_label.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_texture.h"
@@ -60,6 +61,7 @@ class NationPanel : public ::testing::Test {
     panel_->labelName = label("Name", shown->gameObject());
     panel_->labelTiles = label("Tiles", shown->gameObject());
     panel_->labelMines = label("Mines", shown->gameObject());
+    panel_->labelStartLevel = label("Start Level", shown->gameObject());
     engine::GameObject* rank = h.scene().CreateGameObject("rankUIObject", shown->gameObject());
     panel_->rankUIObject = rank;
     for (int i = 0; i < 3; ++i) panel_->labelBestTimeList.push_back(label("Time " + std::to_string(i), rank));
@@ -121,6 +123,26 @@ TEST_F(NationPanel, ShowsThePickedNationAfterTheCameraMove) {
   EXPECT_EQ(panel_->labelBestTimeList[2]->text(), "100:00:00");
   EXPECT_EQ(panel_->nationTexture->color(), Nation::clearColor) << "cleared at the current level";
   EXPECT_EQ(panel_->nationCoverTexture->color(), Nation::lineColor);
+}
+
+// The start button says which level it plays: the world map's level when the nation was picked.
+TEST_F(NationPanel, TheStartButtonNamesTheLevelItPlays) {
+  ASSERT_TRUE(ui::Localization::Load());
+  const char* expected[] = {"Level: Easy", "Level: Hard", "Level: Crazy"};
+  for (int level : {2, 0, 1}) {
+    SCOPED_TRACE(level);
+    level_->currentLevel = level;
+    panel_->CloseUI();
+    panel_->SetNationInfoData(&Row(level == 1 ? "Japan" : "Chile"));
+    EXPECT_EQ(panel_->labelStartLevel->text(), expected[level]) << "as soon as the nation is picked";
+    h.StepSeconds(0.6);
+    ASSERT_TRUE(panel_->IsShowUI());
+    EXPECT_EQ(panel_->labelStartLevel->text(), expected[level]);
+  }
+  ui::Localization::SetLanguage("Japanese");
+  EXPECT_EQ(NationInfoUI::StartLevelText(0), reinterpret_cast<const char*>(u8"\u30EC\u30D9\u30EB: \u304B\u3093\u305F\u3093"));
+  ui::Localization::SetLanguage("English");
+  ui::Localization::Clear();
 }
 
 TEST_F(NationPanel, ANationNotClearedAtTheCurrentLevelKeepsTheUnclearedColour) {

@@ -219,15 +219,19 @@ TEST_F(IntroLetterTest, WaitsForATapThenTypesEachTextACharacterEveryFiftiethOfAS
   EXPECT_FALSE(letter->bAni);
 }
 
-TEST_F(IntroLetterTest, TapsWhileTypingAreIgnored) {
+TEST_F(IntroLetterTest, ATapWhileTypingShowsTheRestAtOnceAndTheNextOneFolds) {
   Click(root.get(), "Letter");
   h.Step();
   ASSERT_TRUE(letter->bAni);
+  ASSERT_EQ(Text(0), "a");
   Click(root.get(), "Letter");  // during the typing
-  EXPECT_FALSE(letter->bNext);
-  h.StepSeconds(1);
-  ASSERT_EQ(Text(2), "z");
-  // Typing done: the fold waits for a tap of its own.
+  EXPECT_FALSE(letter->bNext) << "that tap is not also the one that folds the letter";
+  h.StepSeconds(0.06);
+  EXPECT_EQ(Text(0), "a\nb");
+  EXPECT_EQ(Text(1), "\xE6\x97\xA5\xE6\x9C\xAC");
+  EXPECT_EQ(Text(2), "z");
+  EXPECT_FALSE(letter->bAni);
+  // The writing is all there: the fold waits for a tap of its own.
   h.StepSeconds(2);
   EXPECT_EQ(letter->letterBackGround->spriteName(), "intro_letter01");
   EXPECT_FALSE(Gone(root));
@@ -235,6 +239,59 @@ TEST_F(IntroLetterTest, TapsWhileTypingAreIgnored) {
   Click(root.get(), "Dim");
   h.StepSeconds(0.2);
   EXPECT_NE(letter->letterBackGround->spriteName(), "intro_letter01");
+}
+
+TEST_F(IntroLetterTest, ACueInvitesTheFirstTapAndGoesWithIt) {
+  ASSERT_TRUE(letter->cueLabel);
+  EXPECT_TRUE(letter->cueLabel->gameObject()->activeInHierarchy()) << "the paper is blank until a tap";
+  EXPECT_EQ(letter->cueLabel->localizationKey(), "ui_letter_tap_to_read");
+  h.StepSeconds(1);
+  EXPECT_TRUE(letter->cueLabel->gameObject()->activeInHierarchy());
+  Click(root.get(), "Letter");
+  h.Step();
+  EXPECT_FALSE(letter->cueLabel->gameObject()->activeInHierarchy());
+}
+
+// The game's own letter, typed to its end in every language: each text keeps one size from
+// its first character to its last (a label that shrinks its text once the last line no longer
+// fits would jump to a smaller size as the typing ends).
+TEST(IntroLetterTyping, EveryTextKeepsOneSizeWhileItTypes) {
+  SceneHarness h(HarnessOptions{1280, 800, IntroLetterPopup::TYPE_INTERVAL, 1, ""});
+  ASSERT_TRUE(ui::Localization::Load());
+  GameObject* parent = h.scene().CreateGameObject("Popup Parent");
+  RegisterStoryPopupTemplates(h.scene());
+  for (const char* language : {"English", "Japanese", "Korean"}) {
+    SCOPED_TRACE(language);
+    ui::Localization::SetLanguage(language);
+    GameObject* root = h.scene().Instantiate(*h.scene().GetTemplate(WorldMapPopupTemplateNames::IntroLetter), parent);
+    h.Step();
+    auto* letter = root->GetComponent<IntroLetterPopup>();
+    ASSERT_NE(letter, nullptr);
+    ASSERT_FALSE(letter->cueLabel->processedText().empty());
+    EXPECT_NE(letter->cueLabel->processedText(), "ui_letter_tap_to_read");
+    letter->OnNextButtonClicked();
+    std::vector<float> lineHeights[IntroLetterPopup::TEXT_COUNT];
+    for (int frame = 0; frame < 2000 && (letter->bAni || frame == 0); ++frame) {
+      h.Step();
+      for (int i = 0; i < IntroLetterPopup::TEXT_COUNT; ++i) {
+        ui::UILabel* label = letter->labels[static_cast<std::size_t>(i)].get();
+        const int lines = label->lineCount();
+        if (label->text().empty() || lines == 0) continue;
+        lineHeights[i].push_back(label->printedSize().y / static_cast<float>(lines));
+      }
+    }
+    ASSERT_FALSE(letter->bAni) << "the letter finished typing";
+    for (int i = 0; i < IntroLetterPopup::TEXT_COUNT; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_FALSE(lineHeights[i].empty());
+      const auto [low, high] = std::minmax_element(lineHeights[i].begin(), lineHeights[i].end());
+      EXPECT_NEAR(*low, *high, 0.01f);
+    }
+    root->SetActive(false);
+    h.scene().Destroy(root);
+    h.Step();
+  }
+  ui::Localization::Clear();
 }
 
 TEST_F(IntroLetterTest, FoldsThroughTenFramesHidingTheLinesBottomUpThenCloses) {

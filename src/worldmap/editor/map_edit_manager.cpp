@@ -22,6 +22,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/settings.h"
+#include "engine/texture2d.h"
 #include "engine/transform.h"
 #include "services/game_scene_sound.h"
 #include "ui/localization.h"
@@ -30,6 +31,7 @@
 #include "ui/ui_scroll_view.h"
 #include "ui/ui_texture.h"
 #include "ui/ui_widget.h"
+#include "worldmap/editor/editor_grid_lines.h"
 #include "worldmap/editor/editor_input_field.h"
 
 namespace quillmap {
@@ -101,6 +103,8 @@ void MapEditManager::OnDestroy() {
 }
 
 void MapEditManager::Update() {
+  // While New asks, the grid it may wipe takes no edits.
+  if (IsAskingToWipe()) return;
   if (AnyPaintKeyHeld()) {
     // Painting with a button held would drag the grid along under the pointer.
     SetScrollViewEnabled(false);
@@ -121,11 +125,24 @@ void MapEditManager::Update() {
 }
 
 void MapEditManager::LateUpdate() {
+  KeepLinesOnePixel();
   engine::Camera* camera = MainCamera();
   if (camera == nullptr || camera->orthographicSize == prevCameraSize) return;
   UpdateScrollRect();
   if (ui::UIScrollView* view = scrollView.get()) view->RestrictWithinBounds(true);
   prevCameraSize = camera->orthographicSize;
+}
+
+// One screen pixel in the lines' units, whatever the zoom and the window.
+void MapEditManager::KeepLinesOnePixel() {
+  EditorGridLines* lines = gridLines.get();
+  engine::Camera* camera = MainCamera();
+  if (lines == nullptr || camera == nullptr) return;
+  const engine::Transform* at = lines->transform();
+  const engine::Vector3 origin = camera->WorldToScreenPoint(at->TransformPoint({0, 0, 0}));
+  const engine::Vector3 across = camera->WorldToScreenPoint(at->TransformPoint({100, 0, 0}));
+  const float pixelsPerUnit = std::abs(across.x - origin.x) / 100;
+  if (pixelsPerUnit > 0) lines->SetLineWidth(1 / pixelsPerUnit);
 }
 
 // ---- Scrolling and zoom ----
@@ -368,7 +385,17 @@ void MapEditManager::CreateMeshTile() {
     }
   }
   SetLabelText(labelTiles, std::to_string(count));
+  if (EditorGridLines* lines = gridLines.get()) {
+    lines->SetGrid(max_col, max_row, static_cast<float>(tileWidth), static_cast<float>(tileHeight));
+    lines->transform()->SetLocalPosition(mesh->transform()->localPosition());
+    KeepLinesOnePixel();
+  }
   FitScrollBounds();
+}
+
+bool MapEditManager::HasCells() const {
+  return std::any_of(tileDict.Values().begin(), tileDict.Values().end(),
+                     [](const GuideTile& tile) { return tile.State() == EGuideTileState::Tile; });
 }
 
 std::string MapEditManager::BuildRawTileData(int cols, int rows) const {
@@ -416,6 +443,7 @@ void MapEditManager::OnLoadButtonClicked() {
   ShowMapLabels();
   ShowPicture(rawMapData.bgImageName,
               {FiniteOrZero(rawMapData.bgPostionX), FiniteOrZero(rawMapData.bgPostionY), 0});
+  FitPictureToCells();
   RememberMapName(name);
   engine::Log::Info("Load Completed");
   ShowMessage(MESSAGE_LOADED, name);
@@ -425,10 +453,42 @@ void MapEditManager::OnNewButtonClicked() {
   PlayClick();
   const std::optional<GridSize> size = ReadGridLabels();
   if (!size) return;
+  // A new grid replaces every cell of this one: the author says so first.
+  if (HasCells() && newConfirmObject) {
+    AskToWipe(true);
+    ShowMessage(MESSAGE_NEW_CONFIRM);
+    return;
+  }
+  LayOutNewGrid(*size);
+}
+
+void MapEditManager::OnNewConfirmButtonClicked() {
+  PlayClick();
+  AskToWipe(false);
+  // The fields are read again: they are what the new grid is made of.
+  if (const std::optional<GridSize> size = ReadGridLabels()) LayOutNewGrid(*size);
+}
+
+void MapEditManager::OnNewCancelButtonClicked() {
+  PlayClick();
+  AskToWipe(false);
+  ShowMessage("");
+}
+
+bool MapEditManager::IsAskingToWipe() const {
+  const engine::GameObject* confirm = newConfirmObject.get();
+  return confirm != nullptr && confirm->activeSelf();
+}
+
+void MapEditManager::AskToWipe(bool ask) {
+  if (engine::GameObject* confirm = newConfirmObject.get()) confirm->SetActive(ask);
+}
+
+void MapEditManager::LayOutNewGrid(const GridSize& size) {
   RawMapData fresh;
-  fresh.cols = size->cols;
-  fresh.rows = size->rows;
-  fresh.difficulty = size->difficulty;
+  fresh.cols = size.cols;
+  fresh.rows = size.rows;
+  fresh.difficulty = size.difficulty;
   fresh.bgImageName = LabelText(labelBgImageFile);
   ShowPicture(fresh.bgImageName, {0, 0, 0});
   SetLabelText(labelMapFile, ShowsPicture() ? bgTexture->mainTexture()->name : fresh.bgImageName);
@@ -438,7 +498,7 @@ void MapEditManager::OnNewButtonClicked() {
   CreateMeshTile();
   ResetScrollPosition();
   FitPictureToGrid();
-  ShowMessage(MESSAGE_NEW, fmt::format("{} x {}", size->cols, size->rows));
+  ShowMessage(MESSAGE_NEW, fmt::format("{} x {}", size.cols, size.rows));
 }
 
 void MapEditManager::OnSaveButtonClicked() {
@@ -539,8 +599,8 @@ bool MapEditManager::ShowsPicture() const {
 }
 
 // The picture keeps its own pixel size and position, which is what the map file records; the
-// object holding it is scaled so that the whole picture lies over the grid, whatever the two
-// sizes, and the author sees the shape being traced at the grid's scale.
+// object holding it is scaled and moved so that the picture lies over the grid. A new grid
+// takes the whole picture, centred; a loaded one has its shape laid over its cells.
 void MapEditManager::FitPictureToGrid() {
   ui::UITexture* picture = bgTexture.get();
   if (picture == nullptr || !ShowsPicture()) return;
@@ -552,6 +612,66 @@ void MapEditManager::FitPictureToGrid() {
                          gridHeight / static_cast<float>(picture->height()));
   if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
   holder->SetLocalScale({scale, scale, 1});
+  const engine::Vector3 grid = cMesh ? cMesh->transform()->localPosition() : engine::Vector3{};
+  holder->SetLocalPosition(grid);
+}
+
+// The board was cut from the nation's outline at a scale of its own, so the picture is laid
+// over the cells by what both show: the middle of the shape's opaque pixels on the middle of
+// the cells, and as many square units of shape as the cells cover. The picture keeps the map
+// file's position as its own (Save writes it back as loaded); the holder does the fitting.
+bool MapEditManager::FitPictureToCells() {
+  ui::UITexture* picture = bgTexture.get();
+  if (picture == nullptr || !ShowsPicture()) return false;
+  engine::Transform* holder = picture->transform()->parent();
+  const std::shared_ptr<engine::Texture2D> image = picture->mainTexture();
+  if (holder == nullptr || !image || !image->isReadable()) {
+    FitPictureToGrid();
+    return false;
+  }
+  // Counts and sums of x and y over the cells' centres and the shape's opaque pixels.
+  struct Moments {
+    double n = 0, x = 0, y = 0;
+    void Add(double px, double py) {
+      n += 1;
+      x += px;
+      y += py;
+    }
+    double MeanX() const { return x / n; }
+    double MeanY() const { return y / n; }
+  };
+  Moments cells;
+  for (const GuideTile& tile : tileDict.Values()) {
+    if (tile.State() != EGuideTileState::Tile) continue;
+    cells.Add((tile.Coords().x + 0.5) * tileWidth - max_col * tileWidth * 0.5,
+              (tile.Coords().y + 0.5) * tileHeight - max_row * tileHeight * 0.5);
+  }
+  // The picture is drawn at its widget's size, one unit a pixel when pixel perfect.
+  const double unitsPerPixelX = static_cast<double>(picture->width()) / image->width();
+  const double unitsPerPixelY = static_cast<double>(picture->height()) / image->height();
+  Moments shape;
+  for (int y = 0; y < image->height(); ++y) {
+    for (int x = 0; x < image->width(); ++x) {
+      if (image->GetPixel32(x, y).a == 0) continue;
+      shape.Add((x + 0.5 - image->width() / 2.0) * unitsPerPixelX, (y + 0.5 - image->height() / 2.0) * unitsPerPixelY);
+    }
+  }
+  if (cells.n == 0 || shape.n == 0) {
+    FitPictureToGrid();
+    return false;
+  }
+  // As many square units of shape as the cells cover. (The cells were cut from the nation in
+  // a projection of its own, the picture comes from the world map's, so their spreads along
+  // x and y can differ by a tilt; the area is what both keep.)
+  const auto scale = static_cast<float>(
+      std::sqrt(cells.n * tileWidth * tileHeight / (shape.n * unitsPerPixelX * unitsPerPixelY)));
+  const engine::Vector3 shapeCentre{static_cast<float>(shape.MeanX()), static_cast<float>(shape.MeanY()), 0};
+  const engine::Vector3 cellsCentre{static_cast<float>(cells.MeanX()), static_cast<float>(cells.MeanY()), 0};
+  const engine::Vector3 grid = cMesh ? cMesh->transform()->localPosition() : engine::Vector3{};
+  holder->SetLocalScale({scale, scale, 1});
+  const engine::Vector3 offset = picture->transform()->localPosition() + shapeCentre;
+  holder->SetLocalPosition(grid + cellsCentre - offset * scale);
+  return true;
 }
 
 void MapEditManager::ShowMapLabels() {
@@ -576,7 +696,7 @@ void MapEditManager::RememberMapName(const std::string& name) {
 }
 
 void MapEditManager::ShowMessage(const std::string& key, const std::string& argument) {
-  lastMessage_ = WithArgument(ui::Localization::Get(key), argument);
+  lastMessage_ = key.empty() ? std::string() : WithArgument(ui::Localization::Get(key), argument);
   SetLabelText(labelMessage, lastMessage_);
 }
 

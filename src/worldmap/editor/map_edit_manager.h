@@ -7,8 +7,10 @@
 //   hold X       ... becomes no cell
 //   hold A / S   the 11 x 11 / 3 x 3 block around the pointer becomes cells
 //
-// Load reads "Json/World/<name>" (and shows the nation's cover picture behind it), New lays
-// out an empty grid from the column, row and picture fields, and Save writes "<name>.txt"
+// Load reads "Json/World/<name>" (and shows the nation's cover picture behind it, laid over
+// the loaded cells: its shape's middle on theirs and its area matching theirs), New lays out
+// an empty grid from the column, row and picture fields (asking first when the grid holds
+// cells, which it would wipe), and Save writes "<name>.txt"
 // into the Json/World folder of the assets the game was started with, positions without a
 // cell as 'x' (so a fixed mine 'm' is saved as no cell, and the grid string always holds
 // rows x cols characters). A name is only ever a nation key (ASCII letters and digits), so no
@@ -33,6 +35,7 @@
 
 namespace engine {
 class Camera;
+class GameObject;
 }
 
 namespace ui {
@@ -50,6 +53,7 @@ class CameraEffectController;
 namespace quillmap {
 
 class CustomMeshTile;
+class EditorGridLines;
 class EditorInputField;
 
 class MapEditManager : public engine::Component {
@@ -87,6 +91,7 @@ class MapEditManager : public engine::Component {
   static constexpr const char* MESSAGE_NEED_NUMBERS = "ui_editor_msg_need_numbers";
   static constexpr const char* MESSAGE_GRID_SIZE = "ui_editor_msg_grid_size";
   static constexpr const char* MESSAGE_NEW = "ui_editor_msg_new";
+  static constexpr const char* MESSAGE_NEW_CONFIRM = "ui_editor_new_confirm";
 
   // The map being edited and its guide cells.
   RawMapData rawMapData;
@@ -120,6 +125,10 @@ class MapEditManager : public engine::Component {
   // top-left corner).
   engine::Ref<ui::UIWidget> scrollBounds;
   engine::Ref<CustomMeshTile> cMesh;
+  // The lines between the cells, kept one screen pixel thick.
+  engine::Ref<EditorGridLines> gridLines;
+  // Shown while New asks whether to wipe the cells on the grid; its buttons answer.
+  engine::Ref<engine::GameObject> newConfirmObject;
   engine::Ref<animation::CameraEffectController> cameraEffectController;
   // The text fields over the labels; painting keys are ignored while one has the keyboard.
   std::vector<engine::Ref<EditorInputField>> inputFields;
@@ -134,6 +143,11 @@ class MapEditManager : public engine::Component {
   void OnNewButtonClicked();
   void OnMagnifyButtonClicked();
   void OnReduceButtonClicked();
+  void OnNewConfirmButtonClicked();
+  void OnNewCancelButtonClicked();
+  bool IsAskingToWipe() const;
+  // Whether any position of the grid is a cell (what New would wipe).
+  bool HasCells() const;
 
   void CreateTiles();
   void CreateMeshTile();
@@ -182,6 +196,10 @@ class MapEditManager : public engine::Component {
   void HidePicture();
   bool ShowsPicture() const;
   void FitPictureToGrid();
+  // Lays the picture's shape over the grid's cells; false when there are none to match.
+  bool FitPictureToCells();
+  void KeepLinesOnePixel();
+  void AskToWipe(bool ask);
   void ShowMapLabels();
   std::string LabelText(const engine::Ref<ui::UILabel>& label) const;
   void SetLabelText(const engine::Ref<ui::UILabel>& label, const std::string& text);
@@ -193,6 +211,7 @@ class MapEditManager : public engine::Component {
     int difficulty;
   };
   std::optional<GridSize> ReadGridLabels();
+  void LayOutNewGrid(const GridSize& size);
   bool WriteMapFile(const std::string& nationKey, const RawMapData& map);
   void PlayClick();
 
