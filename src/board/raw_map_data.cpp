@@ -144,12 +144,38 @@ class MemberReader {
   const std::string& sourceName_;
 };
 
+// Checked on the numbers alone, before the board allocates anything for the map.
+bool IsWithinLimits(const RawMapData& map, const std::string& sourceName) {
+  if (map.rows > RawMapData::MAX_SIDE || map.cols > RawMapData::MAX_SIDE) {
+    engine::Log::Error("RawMapData: {} is {} x {}; a board may be at most {} a side; map not loaded",
+                       sourceName, map.cols, map.rows, RawMapData::MAX_SIDE);
+    return false;
+  }
+  if (std::int64_t{map.rows} * map.cols > RawMapData::MAX_CELLS) {
+    engine::Log::Error("RawMapData: {} has {} x {} positions; a board may have at most {}; map not loaded",
+                       sourceName, map.cols, map.rows, RawMapData::MAX_CELLS);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool RawMapData::FitsBoardLimits() const {
+  return rows <= MAX_SIDE && cols <= MAX_SIDE && std::int64_t{rows} * cols <= MAX_CELLS;
+}
+
+std::int32_t RawMapData::CountCells() const {
+  if (rows <= 0 || cols <= 0) return 0;
+  const std::size_t positions = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+  const auto end = rawTileData.begin() + static_cast<std::ptrdiff_t>(std::min(positions, rawTileData.size()));
+  return static_cast<std::int32_t>(
+      std::count_if(rawTileData.begin(), end, [](char c) { return c == 'o' || c == 'm'; }));
+}
 
 std::int32_t RawMapData::TileCount() {
   if (tileCount >= 0) return tileCount;
-  tileCount = static_cast<std::int32_t>(std::count_if(rawTileData.begin(), rawTileData.end(),
-                                                      [](char c) { return c == 'o' || c == 'm'; }));
+  tileCount = CountCells();
   return tileCount;
 }
 
@@ -242,6 +268,13 @@ std::optional<RawMapData> RawMapData::FromJson(std::string_view text,
       read.Float("bgPostionX", map.bgPostionX) && read.Float("bgPostionY", map.bgPostionY) &&
       read.Int("tileCount", map.tileCount);
   if (!complete) return std::nullopt;
+  if (!IsWithinLimits(map, sourceName)) return std::nullopt;
+  const std::int32_t counted = map.CountCells();
+  if (map.tileCount >= 0 && map.tileCount != counted) {
+    engine::Log::Warning("RawMapData: {} says it has {} cells but its grid has {}; the grid's count is used",
+                         sourceName, map.tileCount, counted);
+  }
+  map.tileCount = counted;
   return map;
 }
 

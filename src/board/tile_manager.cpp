@@ -110,6 +110,10 @@ bool TileManager::IsPlayableMap(RawMapData& map, const std::string& nationName) 
     engine::Log::Error("TileManager: the map of {} holds no cells", nationName);
     return false;
   }
+  if (!map.FitsBoardLimits()) {
+    engine::Log::Error("TileManager: the map of {} is larger than a board may be", nationName);
+    return false;
+  }
   return true;
 }
 
