@@ -166,8 +166,10 @@ bool RawMapData::FitsBoardLimits() const {
 }
 
 std::int32_t RawMapData::CountCells() const {
-  if (rows <= 0 || cols <= 0) return 0;
-  const std::size_t positions = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+  // A record without its sides yet (made in code) counts its whole grid.
+  const std::size_t positions = rows > 0 && cols > 0
+                                    ? static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)
+                                    : rawTileData.size();
   const auto end = rawTileData.begin() + static_cast<std::ptrdiff_t>(std::min(positions, rawTileData.size()));
   return static_cast<std::int32_t>(
       std::count_if(rawTileData.begin(), end, [](char c) { return c == 'o' || c == 'm'; }));
@@ -269,12 +271,16 @@ std::optional<RawMapData> RawMapData::FromJson(std::string_view text,
       read.Int("tileCount", map.tileCount);
   if (!complete) return std::nullopt;
   if (!IsWithinLimits(map, sourceName)) return std::nullopt;
-  const std::int32_t counted = map.CountCells();
-  if (map.tileCount >= 0 && map.tileCount != counted) {
-    engine::Log::Warning("RawMapData: {} says it has {} cells but its grid has {}; the grid's count is used",
-                         sourceName, map.tileCount, counted);
+  // A stored count is only a cache of the grid's: it is counted again, never trusted. A
+  // file without one (or with -1, "not counted yet") keeps it for later, as a new record does.
+  if (map.tileCount >= 0) {
+    const std::int32_t counted = map.CountCells();
+    if (map.tileCount != counted) {
+      engine::Log::Warning("RawMapData: {} says it has {} cells but its grid has {}; the grid's count is used",
+                           sourceName, map.tileCount, counted);
+    }
+    map.tileCount = counted;
   }
-  map.tileCount = counted;
   return map;
 }
 

@@ -33,7 +33,7 @@ class RawMapData {
   std::int32_t tileCount = -1;        // cached cell count; -1 until counted
 
   // The number of 'o' and 'm' among the rows x cols positions of the grid (the ones the
-  // board builds), counted once. A stored count of 0 or more is trusted as it stands (the
+  // board builds; the whole grid while rows or cols is not set), counted once. A stored count of 0 or more is trusted as it stands (the
   // grid is not watched for later changes); FromJson counts afresh whatever the file says.
   std::int32_t CountCells() const;
   // Whether rows and cols stay within MAX_SIDE and MAX_CELLS.
