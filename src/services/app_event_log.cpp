@@ -105,7 +105,11 @@ void AppEventLog::LogAppEvent(const std::string& eventName, float /*valueToSum*/
   }
   if (written || failureReported) return;
   failureReported = true;
-  engine::Log::Error("AppEventLog: could not write app events to '{}'; they are dropped", path);
+  if (path.empty()) {
+    engine::Log::Error("AppEventLog: there is no data folder for app events; they are dropped");
+  } else {
+    engine::Log::Error("AppEventLog: could not write app events to '{}'; they are dropped", path);
+  }
 }
 
 std::string AppEventLog::EventLine(const std::string& eventName, const Params& parameters,

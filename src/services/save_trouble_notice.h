@@ -2,8 +2,8 @@
 // Tells the player when their progress stops being saved (a full disk, an I/O error, a
 // read-only folder, no data folder at all): a short localised toast, once per spell of
 // failures. A new best time that could not be kept is worth a word; the store keeps trying
-// on every later save, and once every failing key has been saved again the next failure
-// is told again.
+// on every later save, and once a key that failed has been saved again the next failure is
+// told again.
 
 #include "engine/component.h"
 

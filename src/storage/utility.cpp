@@ -135,8 +135,12 @@ bool SaveFailed(const std::string& key, const char* step, int error) {
   return SaveFailed(key, ErrorText(error) + " (" + step + ")");
 }
 
+// A key that failed and now saves shows the storage works again: the spell of failures is
+// over (keys that are not saved again soon, a pending first clear, say, would otherwise hold
+// it open for good), and the next failure is told afresh.
 bool SaveSucceeded(const std::string& key) {
-  State().failingSaves.erase(key);
+  StoreState& state = State();
+  if (state.failingSaves.erase(key) > 0) state.failingSaves.clear();
   return true;
 }
 

@@ -79,8 +79,8 @@ class Utility {
 
   // Called once when saves start failing (a full disk, an I/O error, a read-only folder, no
   // data folder at all), so the player can be told their progress is not kept. The spell of
-  // failures ends once every key that failed has been saved again; the next failure after
-  // that calls it again. Saves are tried every time whatever the spell.
+  // failures ends once a key that failed has been saved again; the next failure after that
+  // calls it again. Saves are tried every time whatever the spell.
   static void SetSaveTroubleListener(std::function<void()> listener);
   static bool SavesFailing();
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

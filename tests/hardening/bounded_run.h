@@ -5,6 +5,7 @@
 // whole run of the suite.
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -76,6 +77,10 @@ inline Finished RunInChild(const std::function<int()>& body, double seconds) {
 }
 
 struct BinaryRun {
+  BinaryRun() = default;
+  BinaryRun(std::vector<std::string> words, std::filesystem::path folder, double limit = 60)
+      : args(std::move(words)), workDir(std::move(folder)), seconds(limit) {}
+
   std::vector<std::string> args;
   std::filesystem::path workDir;
   double seconds = 60;
@@ -113,7 +118,9 @@ inline pid_t StartBinary(const BinaryRun& run) {
     const rlimit limit{run.addressSpaceBytes, run.addressSpaceBytes};
     ::setrlimit(RLIMIT_AS, &limit);
   }
-  if (run.asUser && (::setgid(*run.asUser) != 0 || ::setuid(*run.asUser) != 0)) ::_exit(125);
+  if (run.asUser && (::setgroups(0, nullptr) != 0 || ::setgid(*run.asUser) != 0 || ::setuid(*run.asUser) != 0)) {
+    ::_exit(125);
+  }
   ::execv(binary.c_str(), argv.data());
   ::_exit(127);
 }
