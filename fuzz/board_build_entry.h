@@ -66,7 +66,9 @@ class BoardWorld {
 inline bool IsCellCharacter(char c) { return c == 'o' || c == 'm'; }
 
 inline int BoardBuildEntry(const std::uint8_t* data, std::size_t size) {
-  static BoardWorld world;
+  // Never torn down: the scene's objects would outlive caches that static destruction has
+  // already emptied. It stays reachable, so it is no leak.
+  static BoardWorld& world = *new BoardWorld();
   QUILLMAP_FUZZ_CHECK(world.board != nullptr && world.game != nullptr);
   engine::Log::Capture quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -144,21 +144,6 @@ class MemberReader {
   const std::string& sourceName_;
 };
 
-// Checked on the numbers alone, before the board allocates anything for the map.
-bool IsWithinLimits(const RawMapData& map, const std::string& sourceName) {
-  if (map.rows > RawMapData::MAX_SIDE || map.cols > RawMapData::MAX_SIDE) {
-    engine::Log::Error("RawMapData: {} is {} x {}; a board may be at most {} a side; map not loaded",
-                       sourceName, map.cols, map.rows, RawMapData::MAX_SIDE);
-    return false;
-  }
-  if (std::int64_t{map.rows} * map.cols > RawMapData::MAX_CELLS) {
-    engine::Log::Error("RawMapData: {} has {} x {} positions; a board may have at most {}; map not loaded",
-                       sourceName, map.cols, map.rows, RawMapData::MAX_CELLS);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool RawMapData::FitsBoardLimits() const {
@@ -270,7 +255,6 @@ std::optional<RawMapData> RawMapData::FromJson(std::string_view text,
       read.Float("bgPostionX", map.bgPostionX) && read.Float("bgPostionY", map.bgPostionY) &&
       read.Int("tileCount", map.tileCount);
   if (!complete) return std::nullopt;
-  if (!IsWithinLimits(map, sourceName)) return std::nullopt;
   // A stored count is only a cache of the grid's: it is counted again, never trusted. A
   // file without one (or with -1, "not counted yet") keeps it for later, as a new record does.
   if (map.tileCount >= 0) {

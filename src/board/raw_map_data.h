@@ -17,8 +17,8 @@ class RawMapData {
  public:
   static constexpr int MAX_JSON_DEPTH = 64;
   // The largest board the game plays: the map editor's grid side, and a cell budget that
-  // keeps the board's meshes and per-cell tables small. A map beyond either is refused before
-  // anything of the board is built.
+  // keeps the board's meshes and per-cell tables small. The board refuses a map beyond either
+  // before anything of it is built.
   static constexpr std::int32_t MAX_SIDE = 256;
   static constexpr std::int32_t MAX_CELLS = 65536;
 
@@ -68,9 +68,10 @@ class RawMapData {
 
   // Builds a record from a map file's JSON object, member by member; a member the text lacks
   // keeps the new-record value. None (and an error line naming sourceName) for a text that is
-  // not a JSON object, a member of the wrong type or nesting deeper than MAX_JSON_DEPTH, and
-  // for a board above MAX_SIDE a side or MAX_CELLS positions. The file's tileCount is not
-  // trusted: the record's count is the grid's own.
+  // not a JSON object, a member of the wrong type or nesting deeper than MAX_JSON_DEPTH. A
+  // stored tileCount is not trusted: the record's count is the grid's own. The sides are
+  // read as they stand: the board refuses a map beyond FitsBoardLimits before building
+  // anything, the editor says what it can hold.
   static std::optional<RawMapData> FromJson(std::string_view text, const std::string& sourceName);
   // The form the map editor writes: every field, by name.
   std::string ToJson() const;

@@ -111,7 +111,8 @@ bool TileManager::IsPlayableMap(RawMapData& map, const std::string& nationName) 
     return false;
   }
   if (!map.FitsBoardLimits()) {
-    engine::Log::Error("TileManager: the map of {} is larger than a board may be", nationName);
+    engine::Log::Error("TileManager: the map of {} is {} x {}; a board may be at most {} a side and {} positions",
+                       nationName, map.cols, map.rows, RawMapData::MAX_SIDE, RawMapData::MAX_CELLS);
     return false;
   }
   return true;

@@ -114,7 +114,7 @@ TEST_P(MapFile, IsRefusedBeyondTheLimitsOrPlaysWithTheGridsOwnCells) {
 INSTANTIATE_TEST_SUITE_P(UnderAMemoryLimit, MapFile, ::testing::ValuesIn(Maps()),
                          [](const ::testing::TestParamInfo<MapCase>& run) { return std::string(run.param.name); });
 
-TEST(MapLimits, AreCheckedOnTheNumbersAndTheGridIsCounted) {
+TEST(MapLimits, AreCheckedOnTheNumbersWithoutTheGridAndTheGridIsCounted) {
   engine::Log::Capture quiet;
   struct Case {
     int cols, rows;
@@ -125,7 +125,8 @@ TEST(MapLimits, AreCheckedOnTheNumbersAndTheGridIsCounted) {
                         Case{0, 0, true}}) {
     SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
     const std::optional<RawMapData> map = RawMapData::FromJson(MapText(c.cols, c.rows, "oo"), "test");
-    EXPECT_EQ(map.has_value(), c.loads);
+    ASSERT_TRUE(map.has_value()) << "read as it stands; the board decides";
+    EXPECT_EQ(map->FitsBoardLimits(), c.loads);
   }
   const std::optional<RawMapData> lying = RawMapData::FromJson(MapText(7, 7, std::string(42, 'o'), 2147483647), "test");
   ASSERT_TRUE(lying.has_value());
