@@ -3,6 +3,7 @@
 // shared temporary folder. Folders the game makes are private to the user.
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +107,15 @@ TEST(NoHomeAtAll, TheGamePlaysWithoutSavingAndSaysSoOnce) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as a user without a home";
   constexpr uid_t kStranger = 54321;
   if (::getpwuid(kStranger) != nullptr) GTEST_SKIP() << "user " << kStranger << " exists here";
+  // A checkout inside a private folder is out of that user's reach.
+  const Finished reach = RunInChild(
+      [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kStranger) != 0 || ::setuid(kStranger) != 0) return 1;
+        const std::string assets = std::string(QUILLMAP_ASSETS_DIR) + "/Localization.csv";
+        return ::access(QUILLMAP_BINARY, X_OK) == 0 && ::access(assets.c_str(), R_OK) == 0 ? 0 : 2;
+      },
+      10);
+  if (reach.exitCode != 0) GTEST_SKIP() << "user " << kStranger << " cannot run the game from this checkout";
   TempFolder work("nohome");
   TempFolder temporary("nohome-tmp");
   ::chmod(temporary.path().c_str(), 01777);
