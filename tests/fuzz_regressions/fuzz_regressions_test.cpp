@@ -76,6 +76,10 @@ TEST_P(FuzzRegression, KeptInputsRunClean) {
       std::filesystem::path(QUILLMAP_SOURCE_DIR) / "tests/fixtures/fuzz" / target.name;
   const std::vector<std::filesystem::path> files = FilesUnder(folder);
   EXPECT_FALSE(files.empty()) << "no kept inputs in " << folder;
+  // A target may set up what it needs once, on its first input (the board's game scene):
+  // the fuzzer pays that once too, so it is not counted against any one input.
+  const std::uint8_t nothing = 0;
+  target.entry(&nothing, 0);
   for (const std::filesystem::path& file : files) {
     SCOPED_TRACE(file.string());
     const std::vector<std::uint8_t> bytes = ReadAll(file);

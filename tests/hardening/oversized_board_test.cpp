@@ -23,7 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kNation = "VaticanCity";  // 42 cells on a 7 x 7 grid
+// AddressSanitizer reserves terabytes of address space for itself: a limit would stop the
+// sanitized game before it starts, so there the time limit alone holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kAddressSpace = 0;
+#else
 constexpr std::size_t kAddressSpace = std::size_t{3} << 30;
+#endif
 
 std::string MapText(int cols, int rows, const std::string& grid, std::optional<long long> tileCount = {}) {
   nlohmann::json map = {{"rows", rows}, {"cols", cols}, {"difficulty", 1}, {"rawTileData", grid},
