@@ -7,6 +7,9 @@
 #include "app/asset_folder.h"
 #include "app/game_app.h"
 #include "app/run_options.h"
+#include "engine/data_folder_lock.h"
+#include "engine/log.h"
+#include "engine/paths.h"
 #include "engine/sdl/sdl_platform.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +27,23 @@ int main(int argc, char** argv) {
   if (assets.empty()) {
     std::cerr << "quillmap: " << error << "\n";
     return app::kExitBadUsage;
+  }
+
+  // Held until the game has closed: a second game on the same folder stops here, before it
+  // has read or written anything of it.
+  engine::DataFolderLock lock;
+  const std::string dataFolder =
+      parsed.options.dataDir.empty() ? engine::Paths::DefaultDataPath() : parsed.options.dataDir;
+  switch (lock.Acquire(dataFolder)) {
+    case engine::DataFolderLock::Result::HeldElsewhere:
+      std::cerr << "quillmap: " << lock.reason() << "; close it first\n";
+      return app::kExitFailure;
+    case engine::DataFolderLock::Result::NotSupported:
+      engine::Log::Warning("quillmap: {}; a second game on this folder would not be stopped", lock.reason());
+      break;
+    case engine::DataFolderLock::Result::Held:
+    case engine::DataFolderLock::Result::Unavailable:  // the saves tell what is wrong
+      break;
   }
 
   engine::sdl::SdlPlatform platform;

@@ -126,6 +126,18 @@ std::optional<float> Number(std::string_view text) {
   return value;
 }
 
+// Why a word that is not a usable number was refused: a number too large (or too small) for
+// the script, an infinity or NaN, or no number at all.
+std::string NumberProblem(std::string_view text) {
+  double value = 0;
+  const auto [stop, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const bool whole = stop == text.data() + text.size();
+  if (whole && status == std::errc::result_out_of_range) return "is a number out of range";
+  if (whole && status == std::errc{} && !std::isfinite(value)) return "is not a number the script can use (infinite or NaN)";
+  if (whole && status == std::errc{}) return "is a number out of range";  // beyond float
+  return "is not a number";
+}
+
 const CommandShape* FindShape(std::string_view name) {
   for (const CommandShape& shape : kShapes) {
     if (SameWord(shape.name, name)) return &shape;
@@ -227,7 +239,7 @@ class LineReader {
     const std::size_t floats = expected - (shape_->takesDuration ? 1 : 0);
     for (std::size_t i = 0; i < floats; ++i) {
       const std::optional<float> number = Number(values[i]);
-      if (!number) return Quoted(values[i]) + " is not a number";
+      if (!number) return Quoted(values[i]) + " " + NumberProblem(values[i]);
       numbers.push_back(*number);
     }
     for (int i = 0; i < shape_->coordinates; ++i) {
@@ -258,9 +270,12 @@ class LineReader {
         command_.y2 = numbers[3];
         break;
       case ScriptAction::Pinch:
-        if (numbers[2] <= 0 || numbers[3] <= 0 || numbers[2] > kLargestCoordinate ||
-            numbers[3] > kLargestCoordinate) {
-          return "pinch distances must be above 0: " + Quoted(values[2]) + " " + Quoted(values[3]);
+        for (int i = 2; i <= 3; ++i) {
+          if (numbers[i] <= 0) return "the pinch distance " + Quoted(values[i]) + " must be above 0";
+          if (numbers[i] > kLargestCoordinate) {
+            return "the pinch distance " + Quoted(values[i]) + " is larger than the largest window (" +
+                   std::to_string(static_cast<int>(kLargestCoordinate)) + " pixels)";
+          }
         }
         command_.from = numbers[2];
         command_.to = numbers[3];

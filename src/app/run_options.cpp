@@ -42,7 +42,27 @@ std::string ScreenshotError(const std::string& text, const std::string& why) {
   return "--screenshot " + text + ": " + why + " (expected FRAME:FILE, e.g. 60:out.png)";
 }
 
+// Nation keys are file names and localisation keys: ASCII letters and digits only.
+bool IsNationKeyShape(const std::string& name) {
+  if (name.empty() || name.size() > kLongestNationKey) return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
 }  // namespace
+
+std::string QuotedForMessage(const std::string& text) {
+  std::string shown = "\"";
+  const std::size_t kept = std::min(text.size(), kLongestQuote);
+  for (std::size_t i = 0; i < kept; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    shown += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  }
+  shown += "\"";
+  if (kept < text.size()) shown += " (cut; " + std::to_string(text.size()) + " characters in all)";
+  return shown;
+}
 
 std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text,
                                                         std::string& error) {
@@ -191,6 +211,13 @@ ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args) {
       return parsed;
     }
     options.playLevel = ParseLevelName(level);
+  }
+  if (!options.playNation.empty() && !IsNationKeyShape(options.playNation)) {
+    parsed.exitCode = kExitBadUsage;
+    parsed.message = "--play " + QuotedForMessage(options.playNation) +
+                     ": a nation key is up to " + std::to_string(kLongestNationKey) +
+                     " letters and digits, e.g. Chile";
+    return parsed;
   }
   if (!options.playNation.empty() && !options.sceneName.empty() && options.sceneName != kPlaySceneName) {
     parsed.exitCode = kExitBadUsage;

@@ -2,6 +2,7 @@
 // What `quillmap` was asked to do: the command line, parsed and checked before any window
 // opens, so a typo ends the run at once with a message instead of half a session.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,6 +56,13 @@ struct ParsedCommandLine {
   int exitCode = kExitOk;
   std::string message;  // help text (exit 0) or what was wrong (exit 2)
 };
+
+// The longest nation key --play takes, and the most of a refused word a message quotes.
+inline constexpr std::size_t kLongestNationKey = 64;
+inline constexpr std::size_t kLongestQuote = 40;
+// The text in double quotes, at most kLongestQuote characters of it, anything unprintable as
+// '?', with a note of its length when it was cut.
+std::string QuotedForMessage(const std::string& text);
 
 // args are the words after the program name.
 ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args);

@@ -146,10 +146,23 @@ class MemberReader {
 
 }  // namespace
 
+bool RawMapData::FitsBoardLimits() const {
+  return rows <= MAX_SIDE && cols <= MAX_SIDE && std::int64_t{rows} * cols <= MAX_CELLS;
+}
+
+std::int32_t RawMapData::CountCells() const {
+  // A record without its sides yet (made in code) counts its whole grid.
+  const std::size_t positions = rows > 0 && cols > 0
+                                    ? static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)
+                                    : rawTileData.size();
+  const auto end = rawTileData.begin() + static_cast<std::ptrdiff_t>(std::min(positions, rawTileData.size()));
+  return static_cast<std::int32_t>(
+      std::count_if(rawTileData.begin(), end, [](char c) { return c == 'o' || c == 'm'; }));
+}
+
 std::int32_t RawMapData::TileCount() {
   if (tileCount >= 0) return tileCount;
-  tileCount = static_cast<std::int32_t>(std::count_if(rawTileData.begin(), rawTileData.end(),
-                                                      [](char c) { return c == 'o' || c == 'm'; }));
+  tileCount = CountCells();
   return tileCount;
 }
 
@@ -242,6 +255,16 @@ std::optional<RawMapData> RawMapData::FromJson(std::string_view text,
       read.Float("bgPostionX", map.bgPostionX) && read.Float("bgPostionY", map.bgPostionY) &&
       read.Int("tileCount", map.tileCount);
   if (!complete) return std::nullopt;
+  // A stored count is only a cache of the grid's: it is counted again, never trusted. A
+  // file without one (or with -1, "not counted yet") keeps it for later, as a new record does.
+  if (map.tileCount >= 0) {
+    const std::int32_t counted = map.CountCells();
+    if (map.tileCount != counted) {
+      engine::Log::Warning("RawMapData: {} says it has {} cells but its grid has {}; the grid's count is used",
+                           sourceName, map.tileCount, counted);
+    }
+    map.tileCount = counted;
+  }
   return map;
 }
 

@@ -16,6 +16,11 @@ namespace quillmap {
 class RawMapData {
  public:
   static constexpr int MAX_JSON_DEPTH = 64;
+  // The largest board the game plays: the map editor's grid side, and a cell budget that
+  // keeps the board's meshes and per-cell tables small. The board refuses a map beyond either
+  // before anything of it is built.
+  static constexpr std::int32_t MAX_SIDE = 256;
+  static constexpr std::int32_t MAX_CELLS = 65536;
 
   std::int32_t rows = 0;
   std::int32_t cols = 0;
@@ -27,8 +32,12 @@ class RawMapData {
   float bgPostionY = 0;               // map editor only
   std::int32_t tileCount = -1;        // cached cell count; -1 until counted
 
-  // The number of 'o' and 'm' in the grid, counted once. A stored count of 0 or more is
-  // trusted as it stands (the grid is not watched for later changes).
+  // The number of 'o' and 'm' among the rows x cols positions of the grid (the ones the
+  // board builds; the whole grid while rows or cols is not set), counted once. A stored count of 0 or more is trusted as it stands (the
+  // grid is not watched for later changes); FromJson counts afresh whatever the file says.
+  std::int32_t CountCells() const;
+  // Whether rows and cols stay within MAX_SIDE and MAX_CELLS.
+  bool FitsBoardLimits() const;
   std::int32_t TileCount();
 
   // The mines of this map at the world map's current level. Grade 0 maps place a mine on
@@ -59,7 +68,10 @@ class RawMapData {
 
   // Builds a record from a map file's JSON object, member by member; a member the text lacks
   // keeps the new-record value. None (and an error line naming sourceName) for a text that is
-  // not a JSON object, a member of the wrong type or nesting deeper than MAX_JSON_DEPTH.
+  // not a JSON object, a member of the wrong type or nesting deeper than MAX_JSON_DEPTH. A
+  // stored tileCount is not trusted: the record's count is the grid's own. The sides are
+  // read as they stand: the board refuses a map beyond FitsBoardLimits before building
+  // anything, the editor says what it can hold.
   static std::optional<RawMapData> FromJson(std::string_view text, const std::string& sourceName);
   // The form the map editor writes: every field, by name.
   std::string ToJson() const;

@@ -140,6 +140,11 @@ bool TileManager::IsPlayableMap(RawMapData& map, const std::string& nationName) 
     engine::Log::Error("TileManager: the map of {} holds no cells", nationName);
     return false;
   }
+  if (!map.FitsBoardLimits()) {
+    engine::Log::Error("TileManager: the map of {} is {} x {}; a board may be at most {} a side and {} positions",
+                       nationName, map.cols, map.rows, RawMapData::MAX_SIDE, RawMapData::MAX_CELLS);
+    return false;
+  }
   return true;
 }
 

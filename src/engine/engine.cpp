@@ -53,7 +53,8 @@ Engine::Engine(Platform& platform, EngineOptions options)
   std::string dataPath = options_.dataPath.empty() ? Paths::DefaultDataPath() : options_.dataPath;
   std::string configPath = options_.configPath.empty() ? Paths::DefaultConfigPath() : options_.configPath;
   application_ = std::make_unique<Application>(*this, platform_, dataPath, configPath);
-  settings_.Open((std::filesystem::path(configPath) / "settings.json").string());
+  // No config folder (no home at all): the settings last for this run only.
+  settings_.Open(configPath.empty() ? std::string() : (std::filesystem::path(configPath) / "settings.json").string());
   resources_.Configure(options_.assetsPath, &platform_.images());
   time_.SetFixedDeltaTime(options_.fixedDeltaTime);
   time_.SetTargetFrameRate(options_.targetFrameRate);

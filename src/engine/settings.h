@@ -2,8 +2,9 @@
 // The key-value settings store: a JSON object in <config folder>/settings.json. Values are
 // strings, ints or floats; a get of a missing key (or of another type) gives the default.
 // Set* change memory only; Save writes the file atomically (the Engine also saves on
-// shutdown). A damaged file loads as empty, is kept aside as settings.json.corrupt and is
-// reported with one error line.
+// shutdown). A file the game cannot use (damaged, not a plain file, a link, larger than 4 MiB)
+// loads as empty, is kept aside as settings.json.corrupt and is reported with one error line.
+// An empty path keeps the settings in memory for the run (there is no config folder).
 
 #include <map>
 #include <string>
@@ -37,6 +38,7 @@ class Settings {
 
  private:
   using Value = std::variant<std::string, long long, double>;
+  void SetAside(const std::string& what);
   std::string filePath_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;

@@ -32,6 +32,7 @@
 #include "screens/loading_ui_pannel.h"
 #include "screens/native_share_manager.h"
 #include "screens/screen_popup_templates.h"
+#include "services/save_trouble_notice.h"
 #include "services/ads_manager.h"
 #include "services/desktop_android_stand_ins.h"
 #include "services/event_tracking_manager.h"
@@ -183,6 +184,7 @@ class GameWorldBuilder {
     managers->AddComponent<quillmap::LanguageSetting>();
     managers->AddComponent<quillmap::GameSceneSound>();
     managers->AddComponent<quillmap::NativeShareManager>();
+    managers->AddComponent<quillmap::SaveTroubleNotice>();
     managers->SetActive(true);
     // The desktop answers for the Android notification and permission classes.
     quillmap::RegisterDesktopAndroidStandIns(scene_.engine());

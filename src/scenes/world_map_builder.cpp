@@ -26,6 +26,7 @@
 #include "engine/transform.h"
 #include "scenes/scene_makers.h"
 #include "scenes/scene_values.h"
+#include "scenes/world_layout.h"
 #include "scenes/world_map_screen_layout.h"
 #include "services/game_scene_sound.h"
 #include "shell/game_manager.h"
@@ -58,98 +59,6 @@ namespace v = values;
 using quillmap::WorldMapManager;
 using Places = WorldMapScreenPlaces;
 using Json = nlohmann::json;
-
-// ---- The layout file ----
-
-struct Picture {
-  std::string texture;
-  float x = 0, y = 0;
-  int width = 0, height = 0;
-};
-
-struct ContinentEntry {
-  std::string name;
-  float x = 0, y = 0;
-  Picture area, edge;
-};
-
-struct NationEntry {
-  std::string name;
-  float x = 0, y = 0;  // absolute
-  int width = 0, height = 0;
-};
-
-struct ZoneEntry {
-  std::string zone;
-  float labelX = 0, labelY = 0;
-  std::vector<NationEntry> nations;
-};
-
-struct WorldLayout {
-  int mapWidth = 4400, mapHeight = 2200;
-  Picture ocean, introBack;
-  std::vector<ContinentEntry> continents;
-  std::vector<ZoneEntry> zones;
-};
-
-float Number(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  return found != object.end() && found->is_number() ? found->get<float>() : 0.0f;
-}
-
-std::string Text(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-Picture ReadPicture(const Json& object) {
-  Picture picture;
-  if (!object.is_object()) return picture;
-  picture.texture = Text(object, "texture");
-  picture.x = Number(object, "x");
-  picture.y = Number(object, "y");
-  picture.width = std::max(0, static_cast<int>(Number(object, "width")));
-  picture.height = std::max(0, static_cast<int>(Number(object, "height")));
-  return picture;
-}
-
-const Json& Member(const Json& object, const char* key) {
-  static const Json kNull;
-  const auto found = object.find(key);
-  return found != object.end() ? *found : kNull;
-}
-
-// A damaged layout builds what it can: unreadable entries are left out.
-bool ParseLayout(const std::string& text, WorldLayout& layout) {
-  const Json root = Json::parse(text, nullptr, false);
-  if (!root.is_object()) return false;
-  layout.mapWidth = std::max(1, static_cast<int>(Number(root, "mapWidth")));
-  layout.mapHeight = std::max(1, static_cast<int>(Number(root, "mapHeight")));
-  layout.ocean = ReadPicture(Member(root, "ocean"));
-  layout.introBack = ReadPicture(Member(root, "introBack"));
-  for (const Json& entry : Member(root, "continents").is_array() ? Member(root, "continents") : Json::array()) {
-    if (!entry.is_object()) continue;
-    ContinentEntry continent{Text(entry, "name"), Number(entry, "x"), Number(entry, "y"),
-                             ReadPicture(Member(entry, "area")), ReadPicture(Member(entry, "edge"))};
-    if (!continent.name.empty()) layout.continents.push_back(std::move(continent));
-  }
-  for (const Json& entry : Member(root, "zones").is_array() ? Member(root, "zones") : Json::array()) {
-    if (!entry.is_object()) continue;
-    ZoneEntry zone{Text(entry, "zone"), Number(entry, "labelX"), Number(entry, "labelY"), {}};
-    const float anchorX = Number(entry, "x");
-    const float anchorY = Number(entry, "y");
-    const Json& nations = Member(entry, "nations");
-    for (const Json& nation : nations.is_array() ? nations : Json::array()) {
-      if (!nation.is_object()) continue;
-      NationEntry placed{Text(nation, "name"), anchorX + Number(nation, "x"), anchorY + Number(nation, "y"),
-                         std::max(0, static_cast<int>(Number(nation, "width"))),
-                         std::max(0, static_cast<int>(Number(nation, "height")))};
-      if (!placed.name.empty()) zone.nations.push_back(std::move(placed));
-    }
-    layout.zones.push_back(std::move(zone));
-  }
-  return true;
-}
 
 // ---- Decoding pictures ahead, on worker threads ----
 

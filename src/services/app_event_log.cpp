@@ -1,6 +1,11 @@
 #include "services/app_event_log.h"
 
 #include <fmt/format.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -25,21 +30,86 @@ std::string AppEventLog::FilePath() const {
   return base + "/" + FILE_NAME;
 }
 
+namespace {
+
+// The log file opened for appending, or -1 with errno set. Only a plain file is written:
+// never through a link, and a FIFO without a reader fails at once instead of waiting.
+int OpenForAppending(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = ENODEV;
+    return -1;
+  }
+  return fd;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* next = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, next, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool IsPlainFileOrMissing(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+// Something other than a plain file where the log belongs (a link, a pipe, a folder) is moved
+// out of the way once, like a damaged saved file, and a fresh log begins.
+void AppEventLog::SetAsideStranger(const std::string& path) {
+  if (IsPlainFileOrMissing(path)) return;
+  const std::string aside = path + ".corrupt";
+  if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    engine::Log::Error("AppEventLog: '{}' is not a plain file; it is kept as '{}' and a new log begins", path, aside);
+  }
+}
+
+// Past the limit the log moves to events.log.1 (replacing the one before) and starts again,
+// so the two together never hold much more than twice the limit.
+void AppEventLog::RotateIfFull(const std::string& path, std::size_t adding) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (static_cast<std::uintmax_t>(info.st_size) + adding <= MAX_FILE_BYTES) return;
+  const std::string older = path + ".1";
+  if (std::rename(path.c_str(), older.c_str()) != 0 && !failureReported) {
+    engine::Log::Warning("AppEventLog: could not move the full log '{}' aside", path);
+  }
+}
+
 void AppEventLog::LogAppEvent(const std::string& eventName, float /*valueToSum*/,
                               const Params& parameters) {
   const auto now = clock ? clock() : std::chrono::system_clock::now();
   const std::string line = EventLine(eventName, parameters, now) + "\n";
   const std::string path = FilePath();
-  std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
   bool written = false;
-  if (file != nullptr) {
-    written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
+  if (!path.empty()) {
+    SetAsideStranger(path);
+    RotateIfFull(path, line.size());
+    const int fd = OpenForAppending(path);
+    if (fd >= 0) {
+      written = WriteAll(fd, line);
+      written = ::close(fd) == 0 && written;
+    }
   }
   if (written || failureReported) return;
   failureReported = true;
-  engine::Log::Error("AppEventLog: could not write app events to '{}'; they are dropped", path);
+  if (path.empty()) {
+    engine::Log::Error("AppEventLog: there is no data folder for app events; they are dropped");
+  } else {
+    engine::Log::Error("AppEventLog: could not write app events to '{}'; they are dropped", path);
+  }
 }
 
 std::string AppEventLog::EventLine(const std::string& eventName, const Params& parameters,

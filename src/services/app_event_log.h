@@ -1,10 +1,13 @@
 #pragma once
 // Stands in for the analytics SDK's app events: each event becomes one JSON line in
 // events.log in the data folder, {"event": name, "params": {...}, "time": ISO-8601 UTC}.
-// Lines are appended and flushed one by one. A file that cannot be written is reported once
-// and then ignored: analytics never get in the way of the game.
+// Lines are appended one by one. Past MAX_FILE_BYTES the log moves to events.log.1 (one older
+// file is kept) and starts again. A file that cannot be written is reported once and then
+// ignored: analytics never get in the way of the game. Only a plain file is written, never
+// through a link; anything else at the log's name is set aside as events.log.corrupt.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,6 +17,7 @@ namespace quillmap {
 class AppEventLog {
  public:
   static constexpr const char* FILE_NAME = "events.log";
+  static constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 20;
   using Params = std::map<std::string, std::string>;
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -35,6 +39,9 @@ class AppEventLog {
   static std::string IsoTime(std::chrono::system_clock::time_point time);
 
  private:
+  void SetAsideStranger(const std::string& path);
+  void RotateIfFull(const std::string& path, std::size_t adding);
+
   bool initialized = false;
   bool failureReported = false;
   std::string folder;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/atomic_file.h"
+
 namespace quillmap {
 namespace {
 
@@ -60,7 +62,11 @@ class PosixStoreFile : public StoreFile {
 
 int PosixStoreFileSystem::OpenForWriting(const std::string& path,
                                          std::unique_ptr<StoreFile>& file) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A file of our own, never reached through a link or a pipe left at the temporary's name:
+  // whatever is there is removed first and the file made anew.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags, 0600);
+  if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0600);
   if (fd < 0) return LastError();
   file = std::make_unique<PosixStoreFile>(fd);
   return 0;
@@ -96,41 +102,9 @@ int PosixStoreFileSystem::Read(const std::string& path, std::vector<std::uint8_t
 
 int PosixStoreFileSystem::Read(const std::string& path, std::vector<std::uint8_t>& bytes,
                                std::size_t maxBytes) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return LastError();
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return error;
-  }
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    ::close(fd);
-    return EFBIG;
-  }
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::uint8_t chunk[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = LastError();
-      ::close(fd);
-      bytes.clear();
-      return error;
-    }
-    if (got == 0) break;
-    // A file that grows while it is read is held to the same limit.
-    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-      ::close(fd);
-      bytes.clear();
-      return EFBIG;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  ::close(fd);
-  return 0;
+  // Only a plain file is read: a link, a FIFO or a device at a key's name is damage, and
+  // opening it must neither follow it nor wait for a writer.
+  return engine::AtomicFile::ReadRegularFile(path, bytes, maxBytes);
 }
 
 int PosixStoreFileSystem::Remove(const std::string& path) {
@@ -154,7 +128,8 @@ int PosixStoreFileSystem::CreateFolder(const std::string& folder) {
   // Make each missing level from the top down; mkdir -p, without a shell.
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string level = folder.substr(0, slash);
-    if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) return LastError();
+    // The player's progress is theirs alone: folders made here are private.
+    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return LastError();
     if (slash == std::string::npos) break;
   }
   struct stat info {};

@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/atomic_file.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/texture2d.h"
@@ -21,6 +22,8 @@ struct StoreState {
   std::string tidiedFolder;                // leftovers already swept from this folder
   bool tidied = false;
   std::set<std::string> failingSaves;      // keys whose last save failed and was reported
+  bool noFolderReported = false;           // "no data folder" is said once
+  std::function<void()> onSavesFailing;
 };
 
 StoreState& State() {
@@ -92,6 +95,8 @@ void SweepLeftovers(const std::string& folder) {
   if (state.tidied && state.tidiedFolder == folder) return;
   state.tidied = true;
   state.tidiedFolder = folder;
+  // Other files of the folder (the screenshot, the app events) are written the engine's way.
+  if (State().fileSystem == nullptr) engine::AtomicFile::SweepLeftovers(folder);
   std::vector<std::string> names;
   if (FileSystem().List(folder, names) != 0) return;
   for (const std::string& name : names) {
@@ -104,9 +109,25 @@ void SweepLeftovers(const std::string& folder) {
 
 // Says once that a key cannot be saved; a run of failures (a full disk) says it once too.
 bool SaveFailed(const std::string& key, const std::string& what) {
-  if (State().failingSaves.insert(key).second) {
+  StoreState& state = State();
+  const bool spellStarts = state.failingSaves.empty();
+  if (state.failingSaves.insert(key).second) {
     engine::Log::Error("Utility: could not save '" + key + "': " + what);
   }
+  if (spellStarts && state.onSavesFailing) state.onSavesFailing();
+  return false;
+}
+
+// Without a data folder nothing can be kept; that is said once, not once per key.
+bool NoFolderToSave(const std::string& key) {
+  StoreState& state = State();
+  if (!state.noFolderReported) {
+    state.noFolderReported = true;
+    engine::Log::Error("Utility: there is no data folder, so nothing of this game is saved");
+  }
+  const bool spellStarts = state.failingSaves.empty();
+  state.failingSaves.insert(key);
+  if (spellStarts && state.onSavesFailing) state.onSavesFailing();
   return false;
 }
 
@@ -114,8 +135,12 @@ bool SaveFailed(const std::string& key, const char* step, int error) {
   return SaveFailed(key, ErrorText(error) + " (" + step + ")");
 }
 
+// A key that failed and now saves shows the storage works again: the spell of failures is
+// over (keys that are not saved again soon, a pending first clear, say, would otherwise hold
+// it open for good), and the next failure is told afresh.
 bool SaveSucceeded(const std::string& key) {
-  State().failingSaves.erase(key);
+  StoreState& state = State();
+  if (state.failingSaves.erase(key) > 0) state.failingSaves.clear();
   return true;
 }
 
@@ -178,10 +203,36 @@ bool IsPassingTrouble(int error) {
 // Moves a file the game cannot use out of the key's way, keeping it for whoever wants to look
 // at it; the key then reads as missing and its next save writes a fresh file. One error line
 // says both what was wrong and where the file went.
+// Makes room for a new damaged copy: each older copy moves one number up, the oldest of the
+// kept ones goes.
+void ShiftDamagedCopies(const std::string& folder, const std::string& key) {
+  StoreFileSystem& files = FileSystem();
+  const int last = Utility::damagedCopiesKept - 1;
+  files.Remove(folder + "/" + Utility::DamagedCopyName(key, last));
+  for (int n = last - 1; n >= 0; --n) {
+    files.Rename(folder + "/" + Utility::DamagedCopyName(key, n),
+                 folder + "/" + Utility::DamagedCopyName(key, n + 1));
+  }
+}
+
+std::string DescribeLoadError(int error) {
+  switch (error) {
+    case ELOOP:
+    case EISDIR:
+    case ENODEV:
+    case ENXIO:
+    case EFBIG:
+      return engine::AtomicFile::DescribeReadError(error);
+    default:
+      return ErrorText(error);
+  }
+}
+
 void SetAside(const std::string& folder, const std::string& key, const std::string& what) {
   const std::string path = folder + "/" + key;
   const std::string aside = path + std::string(Utility::damagedSuffix);
   StoreFileSystem& files = FileSystem();
+  ShiftDamagedCopies(folder, key);
   int error = files.Rename(path, aside);
   if (error == 0) error = files.SyncFolder(folder);
   if (error == 0) {
@@ -242,7 +293,19 @@ void Utility::SetDataFolder(std::string folder) {
   state.folder = std::move(folder);
   state.tidied = false;
   state.failingSaves.clear();
+  state.noFolderReported = false;
 }
+
+std::string Utility::DamagedCopyName(const std::string& key, int n) {
+  if (n <= 0) return key + std::string(damagedSuffix);
+  return key + "." + std::to_string(n) + std::string(damagedSuffix);
+}
+
+void Utility::SetSaveTroubleListener(std::function<void()> listener) {
+  State().onSavesFailing = std::move(listener);
+}
+
+bool Utility::SavesFailing() { return !State().failingSaves.empty(); }
 
 std::string Utility::DataFolder() { return ResolveFolder(); }
 
@@ -251,6 +314,7 @@ void Utility::SetFileSystem(StoreFileSystem* fileSystem) {
   state.fileSystem = fileSystem;
   state.tidied = false;
   state.failingSaves.clear();
+  state.noFolderReported = false;
 }
 
 bool Utility::IsValidKey(std::string_view key) {
@@ -262,7 +326,7 @@ bool Utility::IsValidKey(std::string_view key) {
 bool Utility::Save(const std::string& fileName, const std::optional<Bytes>& bytes) {
   if (!CheckKey(fileName)) return false;
   const std::string folder = ResolveFolder();
-  if (folder.empty()) return SaveFailed(fileName, "there is no data folder");
+  if (folder.empty()) return NoFolderToSave(fileName);
   SweepLeftovers(folder);
   const std::string path = folder + "/" + fileName;
   if (!bytes) return RemoveKeyFile(folder, path, fileName);
@@ -276,10 +340,7 @@ bool Utility::Save(const std::string& fileName, const std::optional<Bytes>& byte
 std::optional<Utility::Bytes> Utility::Load(const std::string& fileName) {
   if (!CheckKey(fileName)) return std::nullopt;
   const std::string folder = ResolveFolder();
-  if (folder.empty()) {
-    engine::Log::Error("Utility: could not load '" + fileName + "': there is no data folder");
-    return std::nullopt;
-  }
+  if (folder.empty()) return std::nullopt;  // nothing was ever kept, and saves say so
   SweepLeftovers(folder);
   Bytes bytes;
   const int error = FileSystem().Read(folder + "/" + fileName, bytes, largestValue);
@@ -288,7 +349,7 @@ std::optional<Utility::Bytes> Utility::Load(const std::string& fileName) {
     if (IsPassingTrouble(error)) {
       engine::Log::Error("Utility: could not load '" + fileName + "': " + ErrorText(error));
     } else {
-      SetAside(folder, fileName, ErrorText(error));
+      SetAside(folder, fileName, DescribeLoadError(error));
     }
     return std::nullopt;
   }
@@ -399,6 +460,7 @@ void Utility::KeepDamagedCopy(const std::string& key, const std::string& text) {
   const std::string folder = ResolveFolder();
   if (folder.empty() || !IsValidKey(key)) return;
   const std::string aside = key + std::string(damagedSuffix);
+  ShiftDamagedCopies(folder, key);
   if (ReplaceKeyFile(folder, folder + "/" + aside, aside, Bytes(text.begin(), text.end()))) {
     engine::Log::Info("Utility: '" + key + "' does not read; a copy is kept as '" + aside + "'");
   }

@@ -17,10 +17,11 @@
 //
 // A file the game cannot use (unreadable, a folder, far too large, not text, or an empty file
 // where a switch or a number belongs) reads as missing, with one error line, and is moved
-// aside to "<key>.corrupt" so the next save can write the key again. A text that does not read as the value asked for still fails the caller's load
+// aside to "<key>.corrupt" (the last few copies kept, numbered) so the next save can write the key again. A text that does not read as the value asked for still fails the caller's load
 // as before, and a copy of it is kept as "<key>.corrupt" before the owner rewrites the key.
 
 #include <concepts>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -69,8 +70,19 @@ class Utility {
   static bool IsValidKey(std::string_view key);
   // Leftovers of a save that was cut short carry this after the key.
   static constexpr std::string_view temporarySuffix = ".saving~";
-  // A damaged file of a key is kept under the key with this after it.
+  // A damaged file of a key is kept under the key with this after it. Older copies move to
+  // "<key>.1.corrupt", "<key>.2.corrupt", ...; the oldest beyond damagedCopiesKept goes.
   static constexpr std::string_view damagedSuffix = ".corrupt";
+  static constexpr int damagedCopiesKept = 3;
+  // The name of the n-th newest damaged copy of a key (0: "<key>.corrupt").
+  static std::string DamagedCopyName(const std::string& key, int n);
+
+  // Called once when saves start failing (a full disk, an I/O error, a read-only folder, no
+  // data folder at all), so the player can be told their progress is not kept. The spell of
+  // failures ends once a key that failed has been saved again; the next failure after that
+  // calls it again. Saves are tried every time whatever the spell.
+  static void SetSaveTroubleListener(std::function<void()> listener);
+  static bool SavesFailing();
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
   // Whether the bytes are UTF-8 text, the only thing the store writes and reads.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 #include <filesystem>
 
 #include "engine/engine.h"
@@ -42,6 +44,51 @@ void UIAtlas::ReportMissingSprite(const std::string& spriteName) {
   engine::Log::Error("UIAtlas: \"" + mName + "\" has no sprite \"" + spriteName + "\"");
 }
 
+namespace {
+
+// Atlas images are at most 4096 a side; a number far beyond that is no sprite's, and kept
+// this small the sums of positions and sizes never overflow.
+constexpr double kLargestAtlasNumber = 1 << 20;
+
+// A whole number of pixels from a JSON number, range-checked before it is converted; a
+// fraction is cut off as before. False for anything else.
+bool PixelNumber(const nlohmann::json& value, int& number) {
+  if (value.is_number_unsigned()) {
+    const std::uint64_t whole = value.get<std::uint64_t>();
+    if (whole > static_cast<std::uint64_t>(kLargestAtlasNumber)) return false;
+    number = static_cast<int>(whole);
+    return true;
+  }
+  if (value.is_number_integer()) {
+    const std::int64_t whole = value.get<std::int64_t>();
+    if (whole < -kLargestAtlasNumber || whole > kLargestAtlasNumber) return false;
+    number = static_cast<int>(whole);
+    return true;
+  }
+  if (!value.is_number_float()) return false;
+  const double real = value.get<double>();
+  if (!std::isfinite(real) || real < -kLargestAtlasNumber || real > kLargestAtlasNumber) return false;
+  number = static_cast<int>(real);
+  return true;
+}
+
+int PixelMember(const nlohmann::json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end()) throw std::runtime_error(std::string("no \"") + key + "\"");
+  int number = 0;
+  if (!PixelNumber(*found, number)) throw std::runtime_error(std::string("\"") + key + "\" is not a pixel number");
+  return number;
+}
+
+int OptionalPixelMember(const nlohmann::json& object, const char* key) {
+  const auto found = object.find(key);
+  int number = 0;
+  if (found != object.end() && !PixelNumber(*found, number)) return 0;
+  return number;
+}
+
+}  // namespace
+
 std::shared_ptr<UIAtlas> UIAtlas::FromJson(const std::string& name, const std::string& json,
                                            std::shared_ptr<engine::Texture2D> texture,
                                            std::string& error) {
@@ -51,8 +98,8 @@ std::shared_ptr<UIAtlas> UIAtlas::FromJson(const std::string& name, const std::s
     return nullptr;
   }
   auto atlas = std::make_shared<UIAtlas>(name, std::move(texture));
-  atlas->mWidth = root.value("width", 0);
-  atlas->mHeight = root.value("height", 0);
+  atlas->mWidth = OptionalPixelMember(root, "width");
+  atlas->mHeight = OptionalPixelMember(root, "height");
   auto sprites = root.find("sprites");
   if (sprites == root.end() || !sprites->is_object()) {
     error = "no \"sprites\" table";
@@ -66,13 +113,16 @@ std::shared_ptr<UIAtlas> UIAtlas::FromJson(const std::string& name, const std::s
     UISpriteData sprite;
     sprite.name = spriteName;
     try {
-      sprite.x = entry.at("x").get<int>();
-      sprite.y = entry.at("y").get<int>();
-      sprite.width = entry.at("w").get<int>();
-      sprite.height = entry.at("h").get<int>();
+      sprite.x = PixelMember(entry, "x");
+      sprite.y = PixelMember(entry, "y");
+      sprite.width = PixelMember(entry, "w");
+      sprite.height = PixelMember(entry, "h");
       if (auto border = entry.find("border"); border != entry.end()) {
-        auto values = border->get<std::vector<int>>();
-        if (values.size() != 4) throw std::runtime_error("border needs four numbers");
+        if (!border->is_array() || border->size() != 4) throw std::runtime_error("border needs four numbers");
+        std::vector<int> values(4);
+        for (std::size_t i = 0; i < 4; ++i) {
+          if (!PixelNumber((*border)[i], values[i])) throw std::runtime_error("border needs four pixel numbers");
+        }
         sprite.borderLeft = values[0];
         sprite.borderBottom = values[1];
         sprite.borderRight = values[2];
@@ -115,7 +165,8 @@ std::shared_ptr<UIAtlas> UIAtlas::Load(const std::string& name) {
     return nullptr;
   }
   nlohmann::json root = nlohmann::json::parse(*json, nullptr, false);
-  std::string image = root.value("image", name + ".png");
+  const auto named = root.find("image");
+  std::string image = named != root.end() && named->is_string() ? named->get<std::string>() : name + ".png";
   std::string stem = std::filesystem::path(image).replace_extension().generic_string();
   auto texture = resources.LoadTexture("Atlas/" + stem);
   if (!texture) {

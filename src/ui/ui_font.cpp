@@ -35,19 +35,31 @@ std::string FirstExisting(std::initializer_list<const char*> candidates) {
   return "";
 }
 
+constexpr std::initializer_list<const char*> kRegularFonts = {
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/google-noto-cjk/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJKjp-Regular.otf",
+    "/system/fonts/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+// The message for a font that would not load: the file, or every file looked for when none
+// of the usual ones is there.
+std::string FontProblem(const std::string& path) {
+  if (!path.empty()) return "cannot use the font \"" + path + "\"";
+  std::string message = "no font file found (install fonts-noto-cjk); looked for";
+  for (const char* candidate : kRegularFonts) message += std::string(" ") + candidate;
+  return message;
+}
+
 }  // namespace
 
 const std::string& UIFont::DefaultPath() {
-  static const std::string path = FirstExisting({
-      "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-      "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
-      "/usr/share/fonts/google-noto-cjk/NotoSansCJK-Regular.ttc",
-      "/usr/share/fonts/opentype/noto/NotoSansCJKjp-Regular.otf",
-      "/system/fonts/NotoSansCJK-Regular.ttc",
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-  });
+  static const std::string path = FirstExisting(kRegularFonts);
   return path;
 }
+
 
 const std::string& UIFont::BoldPath() {
   static const std::string path = [] {
@@ -92,7 +104,7 @@ bool UIFont::EnsureLoaded() {
   mRasterizer = &running->platform().fonts();
   mHandle = mRasterizer->LoadFont(mPath, mPixelSize);
   if (mHandle == 0) {
-    engine::Log::Error("UIFont: cannot use the font \"" + mPath + "\"");
+    engine::Log::Error("UIFont: " + FontProblem(mPath));
     return false;
   }
   mMetrics = mRasterizer->Metrics(mHandle);

@@ -13,15 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "../../fuzz/atlas_entry.h"
+#include "../../fuzz/board_build_entry.h"
 #include "../../fuzz/csv_entry.h"
 #include "../../fuzz/input_script_entry.h"
 #include "../../fuzz/localization_entry.h"
 #include "../../fuzz/map_file_entry.h"
 #include "../../fuzz/replay_text_entry.h"
+#include "../../fuzz/settings_entry.h"
 #include "../../fuzz/store_list_entry.h"
 #include "../../fuzz/store_map_entry.h"
 #include "../../fuzz/store_value_entry.h"
 #include "../../fuzz/texture_entry.h"
+#include "../../fuzz/world_layout_entry.h"
 
 namespace quillmap::fuzz {
 namespace {
@@ -42,7 +46,9 @@ const std::vector<FuzzTarget>& Targets() {
       {"store_map", StoreMapEntry},        {"csv", CsvEntry},
       {"map_file", MapFileEntry},          {"replay_text", ReplayTextEntry},
       {"localization", LocalizationEntry}, {"input_script", InputScriptEntry},
-      {"texture", TextureEntry},
+      {"texture", TextureEntry},           {"world_layout", WorldLayoutEntry},
+      {"atlas", AtlasEntry},               {"settings", SettingsEntry},
+      {"board_build", BoardBuildEntry},
   };
   return targets;
 }
@@ -70,6 +76,10 @@ TEST_P(FuzzRegression, KeptInputsRunClean) {
       std::filesystem::path(QUILLMAP_SOURCE_DIR) / "tests/fixtures/fuzz" / target.name;
   const std::vector<std::filesystem::path> files = FilesUnder(folder);
   EXPECT_FALSE(files.empty()) << "no kept inputs in " << folder;
+  // A target may set up what it needs once, on its first input (the board's game scene):
+  // the fuzzer pays that once too, so it is not counted against any one input.
+  const std::uint8_t nothing = 0;
+  target.entry(&nothing, 0);
   for (const std::filesystem::path& file : files) {
     SCOPED_TRACE(file.string());
     const std::vector<std::uint8_t> bytes = ReadAll(file);
@@ -94,6 +104,18 @@ std::vector<std::filesystem::path> SeedsOf(const std::string& target) {
   }
   if (target == "localization") return {assets / "Localization.csv"};
   if (target == "map_file") return FilesUnder(assets / "Json/World");
+  if (target == "world_layout") return {assets / "Layout/World.json"};
+  if (target == "atlas") {
+    std::vector<std::filesystem::path> files = FilesUnder(assets / "Atlas");
+    std::erase_if(files, [](const std::filesystem::path& file) { return file.extension() != ".json"; });
+    return files;
+  }
+  if (target == "board_build") {
+    // The smallest boards, as scripts/fuzz takes them.
+    std::vector<std::filesystem::path> files = FilesUnder(assets / "Json/World");
+    std::erase_if(files, [](const std::filesystem::path& file) { return std::filesystem::file_size(file) >= 2048; });
+    return files;
+  }
   if (target == "texture") {
     std::vector<std::filesystem::path> files = FilesUnder(assets / "Atlas");
     std::erase_if(files,

@@ -130,9 +130,11 @@ TEST_F(StoreTest, AFolderWhereTheFileShouldBeIsSetAsideNotACrash) {
 }
 
 TEST_F(StoreTest, AFolderThatCannotBeSetAsideFailsEachSaveAndTheGameGoesOn) {
-  // An older damaged copy that is itself a full folder blocks the way.
+  // Older damaged copies that are themselves full folders, in every kept place, block the way.
   std::filesystem::create_directories(File("language"));
-  std::filesystem::create_directories(File("language.corrupt") / "older");
+  for (int n = 0; n < Utility::damagedCopiesKept; ++n) {
+    std::filesystem::create_directories(File(Utility::DamagedCopyName("language", n)) / "older");
+  }
   engine::Log::Capture capture;
   EXPECT_EQ(Utility::loadString("language"), std::nullopt);
   EXPECT_EQ(CountLog(capture, LogLevel::Error, "set aside"), 1);
@@ -148,7 +150,8 @@ TEST_F(StoreTest, NoFolderAtAllFailsQuietlyForTheCaller) {
   engine::Log::Capture capture;
   EXPECT_FALSE(Utility::saveValue("key", 1));
   EXPECT_FALSE(Utility::isValueStored("key"));
-  EXPECT_GE(CountLog(capture, LogLevel::Error), 2);
+  EXPECT_FALSE(Utility::saveValue("other", 2));
+  EXPECT_EQ(CountLog(capture, LogLevel::Error, "no data folder"), 1) << "said once, not once per key";
 }
 
 }  // namespace

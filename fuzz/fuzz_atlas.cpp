@@ -1,0 +1,6 @@
+// libFuzzer target; the body is shared with the regression test in tests/fuzz_regressions.
+#include "fuzz/atlas_entry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return quillmap::fuzz::AtlasEntry(data, size);
+}
