@@ -65,12 +65,24 @@ void PopupScreenFit::Start() {
   Fit();
 }
 
+void PopupScreenFit::Remeasure() {
+  if (!measured_) return;  // Start measures it anyway
+  MeasureContent();
+  grownFor_ = -1;
+}
+
 void PopupScreenFit::MeasureContent() {
   measured_ = true;
-  tapAreas_.clear();
+  // A button measured before keeps its design size, not the one it was grown to.
+  std::vector<TapArea> known;
+  known.swap(tapAreas_);
   for (engine::BoxCollider* collider : GetComponentsInChildren<engine::BoxCollider>(true)) {
     if (dimmer && collider->gameObject() == dimmer->gameObject()) continue;
-    tapAreas_.push_back(TapArea{collider, collider->size});
+    engine::Vector3 design = collider->size;
+    for (const TapArea& area : known) {
+      if (area.collider.get() == collider) design = area.designSize;
+    }
+    tapAreas_.push_back(TapArea{collider, design});
   }
   engine::GameObject* target = content ? content.get() : gameObject();
   const engine::Transform* frame = target->transform();

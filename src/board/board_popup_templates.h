@@ -70,6 +70,9 @@ class PopupScreenFit : public engine::Component {
   void Start() override;
   void Update() override { Fit(); }
   void Fit();
+  // For a popup that lays itself out again (turned upright): measures its reach and its
+  // buttons anew on the next fit.
+  void Remeasure();
   // The screen in UI units (the UI root's height, 800 by default, times the aspect).
   engine::Vector3 ScreenSize() const;
 
