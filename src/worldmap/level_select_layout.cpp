@@ -1,5 +1,7 @@
 #include "worldmap/level_select_layout.h"
 
+#include <algorithm>
+
 #include "board/board_popup_templates.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -9,10 +11,26 @@
 
 namespace quillmap {
 
+float LevelSelectLayout::ScaleOf(const Shape& shape, float uiWidth, float uiHeight) const {
+  const bool portrait = uiWidth < uiHeight;
+  const float bar = portrait ? PopupScreenFit::kTopBarPortrait : PopupScreenFit::kTopBarLandscape;
+  const float margins = 2 * PopupScreenFit::kMargin;
+  return std::min({1.0f, (uiWidth - margins) / (static_cast<float>(shape.width) + shadowRoom),
+                   (uiHeight - bar - margins) / (static_cast<float>(shape.height) + shadowRoom + ribbonRoom)});
+}
+
+bool LevelSelectLayout::ShowsLargerInAColumn(int screenWidth, int screenHeight) const {
+  if (screenWidth <= 0 || screenHeight <= 0 || screenWidth >= screenHeight) return false;
+  // 800 units across the shorter side.
+  const float uiHeight = 800.0f * static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
+  // Only clearly larger: near square, the row reads as well and fills the screen better.
+  return ScaleOf(column, 800, uiHeight) > 1.15f * ScaleOf(row, 800, uiHeight);
+}
+
 void LevelSelectLayout::Apply() {
   if (entries.empty()) return;  // not filled in yet
   const engine::Screen& screen = engine()->screen();
-  const int upright = screen.width() < screen.height() ? 1 : 0;
+  const int upright = ShowsLargerInAColumn(screen.width(), screen.height()) ? 1 : 0;
   if (upright == upright_) return;
   upright_ = upright;
   const Shape& shape = upright == 1 ? column : row;

@@ -1,7 +1,8 @@
 #pragma once
 // The level select's three levels side by side on a wide screen, and one above the other on a
-// phone held upright, where side by side they would shrink past reading. Follows the screen
-// when it turns; the popup's fit measures it again each time.
+// phone held upright, where side by side they would shrink past reading (on a screen only a
+// little taller than wide the row stays). Follows the screen when it turns; the popup's fit
+// measures it again each time.
 
 #include <vector>
 
@@ -43,9 +44,11 @@ class LevelSelectLayout : public engine::Component {
 
   void Awake() override { Apply(); }
   void Update() override { Apply(); }
-  bool upright() const { return upright_ == 1; }
+  // Whether a screen of this many pixels shows the levels clearly larger one above the other.
+  bool ShowsLargerInAColumn(int screenWidth, int screenHeight) const;
 
  private:
+  float ScaleOf(const Shape& shape, float uiWidth, float uiHeight) const;
   void Apply();
   int upright_ = -1;  // not laid out yet
 };
