@@ -177,6 +177,7 @@ bool GameApp::Start(std::ostream& messages) {
   engineOptions.seed = options_.seed;
   shots_ = AbsoluteScreenshotPaths();
   engine_ = std::make_unique<engine::Engine>(platform_, engineOptions);
+  if (!options_.safeArea.none()) engine_->screen().SetSafeArea(options_.safeArea);
   for (const SceneEntry& entry : scenes_) entry.registerScene(*engine_);
   if (!options_.playNation.empty()) {
     RegisterPlayScene(*engine_, MakePlayRequest());

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -85,6 +86,25 @@ std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text,
   return request;
 }
 
+bool ParseSafeArea(const std::string& text, engine::SafeArea& insets, std::string& error) {
+  std::array<long long, 4> values{};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::size_t comma = text.find(',', start);
+    const bool last = i + 1 == values.size();
+    const std::string part = text.substr(start, last || comma == std::string::npos ? std::string::npos : comma - start);
+    if ((last ? comma != std::string::npos : comma == std::string::npos) ||
+        !ParseWholeInt(part, 0, kLargestWindowSide, values[i])) {
+      error = "--safe-area " + text + ": expected four pixel counts TOP,RIGHT,BOTTOM,LEFT, e.g. 47,0,34,0";
+      return false;
+    }
+    start = comma + 1;
+  }
+  insets = engine::SafeArea{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                            static_cast<int>(values[3])};
+  return true;
+}
+
 bool ParseWindowSize(const std::string& text, int& width, int& height, std::string& error) {
   const std::size_t cross = text.find_first_of("xX");
   long long w = 0, h = 0;
@@ -151,6 +171,11 @@ ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args) {
   std::string window;
   cli.add_option("--window", window, "Window size (default 1280x800)")->type_name("WxH");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+  std::string safeArea;
+  cli.add_option("--safe-area", safeArea,
+                 "Keep controls clear of this many pixels at the top, right, bottom and left, as a "
+                 "phone's bars and notch would cover them")
+      ->type_name("T,R,B,L");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 pops from the back
   try {
@@ -239,6 +264,11 @@ ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args) {
   }
   if (!window.empty() &&
       !ParseWindowSize(window, options.windowWidth, options.windowHeight, error)) {
+    parsed.exitCode = kExitBadUsage;
+    parsed.message = error;
+    return parsed;
+  }
+  if (!safeArea.empty() && !ParseSafeArea(safeArea, options.safeArea, error)) {
     parsed.exitCode = kExitBadUsage;
     parsed.message = error;
     return parsed;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/safe_area.h"
+
 namespace app {
 
 struct ScreenshotRequest {
@@ -41,6 +43,8 @@ struct RunOptions {
   int windowWidth = 1280;
   int windowHeight = 800;
   bool fullscreen = false;
+  // --safe-area T,R,B,L: what a phone's bars would cover, for trying layouts on a desktop.
+  engine::SafeArea safeArea;
 };
 
 inline constexpr double kDefaultFixedDeltaTime = 1.0 / 30.0;
@@ -70,6 +74,8 @@ ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args);
 // "FRAME:FILE"; nullopt (and why) when it isn't one.
 std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text,
                                                         std::string& error);
+// "TOP,RIGHT,BOTTOM,LEFT" in pixels, each 0 or more.
+bool ParseSafeArea(const std::string& text, engine::SafeArea& insets, std::string& error);
 // "WIDTHxHEIGHT", both at least 1.
 bool ParseWindowSize(const std::string& text, int& width, int& height, std::string& error);
 

@@ -61,22 +61,157 @@ engine::Vector3 PopupScreenFit::ScreenSize() const {
   return {height * aspect, height, 0};
 }
 
+void PopupScreenFit::Start() {
+  MeasureContent();
+  Fit();
+}
+
+void PopupScreenFit::Remeasure() {
+  if (!measured_) return;  // Start measures it anyway
+  MeasureContent();
+  grownFor_ = -1;
+}
+
+void PopupScreenFit::MeasureContent() {
+  measured_ = true;
+  // A button measured before keeps its design size, not the one it was grown to.
+  std::vector<TapArea> known;
+  known.swap(tapAreas_);
+  for (engine::BoxCollider* collider : GetComponentsInChildren<engine::BoxCollider>(true)) {
+    if (dimmer && collider->gameObject() == dimmer->gameObject()) continue;
+    engine::Vector3 design = collider->size;
+    for (const TapArea& area : known) {
+      if (area.collider.get() == collider) design = area.designSize;
+    }
+    tapAreas_.push_back(TapArea{collider, design});
+  }
+  engine::GameObject* target = content ? content.get() : gameObject();
+  const engine::Transform* frame = target->transform();
+  home_ = transform()->localPosition();
+  extent_ = Extent{-designWidth / 2, -designHeight / 2, designWidth / 2, designHeight / 2};
+  if (designWidth <= 0 || designHeight <= 0) return;
+  const auto reach = [this, frame](const engine::Transform& t, float x, float y) {
+    const engine::Vector3 local = frame->InverseTransformPoint(t.TransformPoint({x, y, 0}));
+    extent_.left = std::min(extent_.left, local.x);
+    extent_.right = std::max(extent_.right, local.x);
+    extent_.bottom = std::min(extent_.bottom, local.y);
+    extent_.top = std::max(extent_.top, local.y);
+  };
+  const ui::UIPanel* own = GetComponent<ui::UIPanel>();
+  for (const ui::UIWidget* widget : target->GetComponentsInChildren<ui::UIWidget>(true)) {
+    if (widget == dimmer.get()) continue;
+    // A scroll view's pages reach no further than the view that clips them.
+    const ui::UIPanel* panel = widget->gameObject()->GetComponentInParent<ui::UIPanel>();
+    if (panel != nullptr && panel != own && panel->hasClipping()) {
+      const ui::Vector4 view = panel->GetViewEdges();
+      for (const float x : {view.x, view.z}) {
+        for (const float y : {view.y, view.w}) reach(*panel->transform(), x, y);
+      }
+      continue;
+    }
+    const ui::Vector4 corners = widget->localCorners();
+    for (const float x : {corners.x, corners.z}) {
+      for (const float y : {corners.y, corners.w}) reach(*widget->transform(), x, y);
+    }
+  }
+}
+
 void PopupScreenFit::Fit() {
   const engine::Vector3 screen = ScreenSize();
+  const engine::Screen* pixels = engine() != nullptr ? &engine()->screen() : nullptr;
+  const float unitsPerPixel =
+      pixels != nullptr && pixels->height() > 0 ? screen.y / static_cast<float>(pixels->height()) : 1.0f;
+  const engine::SafeArea safe = pixels != nullptr ? pixels->safeArea() : engine::SafeArea{};
+  const bool portrait = screen.x < screen.y;
+  const float left = static_cast<float>(safe.left) * unitsPerPixel;
+  const float right = static_cast<float>(safe.right) * unitsPerPixel;
+  const float bottom = static_cast<float>(safe.bottom) * unitsPerPixel;
+  // The landscape bar grows to hold a fingertip's pause button on a short window.
+  const float pointScale = pixels != nullptr ? pixels->pixelsPerPoint() : 1.0f;
+  const float barButton = std::ceil(kLeastTapPoints * pointScale * unitsPerPixel) + 4;
+  const float bar = portrait ? kTopBarPortrait : std::max(kTopBarLandscape, barButton);
+  const float top = static_cast<float>(safe.top) * unitsPerPixel + bar;
+
   float scale = 1;
+  engine::Vector3 offset = engine::Vector3::zero;
   if (designWidth > 0 && designHeight > 0) {
-    scale = std::min({1.0f, (screen.x - 2 * kMargin) / designWidth, (screen.y - 2 * kMargin) / designHeight});
+    // Until the popup is built and measured, its design size stands for it.
+    const Extent reach =
+        measured_ ? extent_ : Extent{-designWidth / 2, -designHeight / 2, designWidth / 2, designHeight / 2};
+    const float width = 2 * std::max(-reach.left, reach.right);
+    const float height = 2 * std::max(-reach.bottom, reach.top);
+    const float roomWidth = screen.x - left - right - 2 * kMargin;
+    const float roomHeight = screen.y - top - bottom - 2 * kMargin;
+    scale = std::min({1.0f, roomWidth / width, roomHeight / height});
     scale = std::max(scale, 0.1f);
+    // The middle of the room left, where the popup's origin goes.
+    offset = {(left - right) / 2, (bottom - top) / 2, 0};
   }
   engine::Transform* scaled = content ? content->transform() : transform();
   if (scaled != transform() && transform()->localScale().x != 1) transform()->SetLocalScale(engine::Vector3::one);
   if (scaled->localScale().x != scale) scaled->SetLocalScale({scale, scale, scale});
+  // The whole popup moves (its frame keeps its own place, which a shake moves about).
+  const engine::Vector3 home = home_ + offset;
+  if (measured_ && transform()->localPosition() != home) transform()->SetLocalPosition(home);
+  GrowTapAreas(unitsPerPixel);
   ui::UIWidget* dim = dimmer.get();
   if (dim == nullptr) return;
-  const float dimScale = content ? 1.0f : scale;
+  // The dimmer covers the whole screen wherever the popup sits, at whatever scale it is drawn
+  // (it may hang under the scaled frame).
+  const float rootScale = transform()->lossyScale().x;
+  const float dimLossy = dim->transform()->lossyScale().x;
+  const float dimScale = rootScale != 0 && dimLossy != 0 ? dimLossy / rootScale : 1.0f;
+  const engine::Vector3 dimShift =
+      measured_ ? engine::Vector3{-offset.x, -offset.y, 0} / dimScale : engine::Vector3::zero;
+  if (dim->transform()->localPosition() != dimShift) dim->transform()->SetLocalPosition(dimShift);
   const int width = static_cast<int>(std::ceil(screen.x / dimScale)) + 4;
   const int height = static_cast<int>(std::ceil(screen.y / dimScale)) + 4;
   if (dim->width() != width || dim->height() != height) dim->SetDimensions(width, height);
+}
+
+// A button smaller than a fingertip keeps its picture and takes touches a little around it,
+// up to a fingertip, but never over the middle of a neighbour's touch area.
+void PopupScreenFit::GrowTapAreas(float unitsPerPixel) {
+  const engine::Screen* pixels = engine() != nullptr ? &engine()->screen() : nullptr;
+  const float pointScale = pixels != nullptr ? pixels->pixelsPerPoint() : 1.0f;
+  // In the UI root's units, a hair over so that rounding never leaves it a hair short.
+  const float leastTap = kLeastTapPoints * pointScale * unitsPerPixel * 1.002f;
+  // The buttons are known once the popup is built (measured).
+  if (!measured_) return;
+  const float rootScale = transform()->lossyScale().y;
+  const float scaleKey = leastTap * 1000 + rootScale + (content ? content->transform()->localScale().x : 0);
+  if (grownFor_ == scaleKey) return;
+  grownFor_ = scaleKey;
+  for (TapArea& area : tapAreas_) {
+    engine::BoxCollider* collider = area.collider.get();
+    if (collider == nullptr) continue;
+    // The collider's units against the popup root's (which are the UI root's).
+    const engine::Vector3 own = collider->transform()->lossyScale();
+    const float toLocalX = own.x != 0 && rootScale != 0 ? rootScale / own.x : 1;
+    const float toLocalY = own.y != 0 && rootScale != 0 ? rootScale / own.y : 1;
+    float width = std::max(area.designSize.x, leastTap * toLocalX);
+    float height = std::max(area.designSize.y, leastTap * toLocalY);
+    const engine::Vector3 centre = collider->transform()->TransformPoint(collider->center);
+    for (const TapArea& other : tapAreas_) {
+      const engine::BoxCollider* neighbour = other.collider.get();
+      if (neighbour == nullptr || neighbour == collider) continue;
+      const engine::Vector3 there = neighbour->transform()->TransformPoint(neighbour->center);
+      const engine::Vector3 theirs = neighbour->transform()->lossyScale();
+      // Half of each side's gap, in world units, on the axis along which they sit apart.
+      const float dx = std::abs(there.x - centre.x);
+      const float dy = std::abs(there.y - centre.y);
+      const float theirHalfHeight = other.designSize.y * std::abs(theirs.y) / 2;
+      const float theirHalfWidth = other.designSize.x * std::abs(theirs.x) / 2;
+      const float myHalfHeight = height * std::abs(own.y) / 2;
+      const float myHalfWidth = width * std::abs(own.x) / 2;
+      if (dx >= dy && dy < myHalfHeight + theirHalfHeight && own.x != 0) {
+        width = std::max(area.designSize.x, std::min(width, dx / std::abs(own.x)));
+      } else if (dy > dx && dx < myHalfWidth + theirHalfWidth && own.y != 0) {
+        height = std::max(area.designSize.y, std::min(height, dy / std::abs(own.y)));
+      }
+    }
+    collider->size = {width, height, area.designSize.z};
+  }
 }
 
 // ---- PopupLook ----

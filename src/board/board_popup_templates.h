@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/color.h"
 #include "engine/component.h"
@@ -18,6 +19,7 @@
 #include "engine/vector3.h"
 
 namespace engine {
+class BoxCollider;
 class GameObject;
 class Scene;
 }  // namespace engine
@@ -46,30 +48,56 @@ struct BoardPopupTemplateNames {
 
 void RegisterBoardPopupTemplates(engine::Scene& scene);
 
-// Keeps a popup centred and inside the screen: scales the popup's frame down when its design
-// size does not fit the screen (portrait phones), and stretches the dimmer over the whole
-// screen.
+// Keeps a popup inside the screen's safe area and clear of the bar along its top: scales the
+// popup's frame down when it does not fit (portrait phones, short windows), centres it in the
+// room left, stretches the dimmer over the whole screen, and grows every button's touch area
+// to a fingertip (44 points) where its picture is smaller.
 class PopupScreenFit : public engine::Component {
  public:
   static constexpr float kMargin = 16;
+  // The board's top bar (and the map's row of buttons), which popups keep clear of so that
+  // no ribbon covers the nation's name: its height in landscape and upright.
+  static constexpr float kTopBarLandscape = 50;
+  static constexpr float kTopBarPortrait = 150;
+  static constexpr float kLeastTapPoints = 44;
 
-  // 0 in either keeps the popup at scale 1.
+  // 0 in either keeps the popup at scale 1 and in place.
   float designWidth = 0;
   float designHeight = 0;
   engine::Ref<ui::UIWidget> dimmer;
   // What is scaled: the frame (the popup's own object when unset).
   engine::Ref<engine::GameObject> content;
 
-  void Start() override { Fit(); }
+  void Start() override;
   void Update() override { Fit(); }
   void Fit();
+  // For a popup that lays itself out again (turned upright): measures its reach and its
+  // buttons anew on the next fit.
+  void Remeasure();
   // The screen in UI units (the UI root's height, 800 by default, times the aspect).
   engine::Vector3 ScreenSize() const;
 
  private:
+  struct TapArea {
+    engine::Ref<engine::BoxCollider> collider;
+    engine::Vector3 designSize;
+  };
+  struct Extent {
+    float left = 0, bottom = 0, right = 0, top = 0;
+  };
+  // How far the content's widgets reach from its origin, in its own units (the design size at
+  // least); measured once the popup is built.
+  void MeasureContent();
+  void GrowTapAreas(float unitsPerPixel);
+
   mutable const ui::UIRoot* root_ = nullptr;
   mutable std::uint64_t rootParents_ = 0;
   mutable std::uint64_t rootComponents_ = 0;
+  bool measured_ = false;
+  Extent extent_;
+  engine::Vector3 home_;
+  std::vector<TapArea> tapAreas_;
+  float grownFor_ = -1;
 };
 
 class PopupLook {

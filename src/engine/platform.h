@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/safe_area.h"
+
 namespace engine {
 
 // RGBA8 pixels, straight alpha, rows stored from the top row down (as image files keep them).
@@ -229,6 +231,8 @@ class Platform {
   // The user's preferred locale, e.g. "ja_JP" or "en-US"; empty when unknown.
   virtual std::string SystemLocale() const = 0;
   virtual bool SetClipboardText(const std::string& utf8) = 0;
+  // What the system's bars and the display's cut-outs cover (none on a desktop window).
+  virtual SafeArea SafeAreaInsets() const { return {}; }
 };
 
 }  // namespace engine

@@ -13,4 +13,13 @@ bool Screen::fullScreen() const { return platform_.IsFullscreen(); }
 
 void Screen::SetFullScreen(bool fullscreen) { platform_.SetFullscreen(fullscreen); }
 
+SafeArea Screen::ReadPlatformSafeArea() const { return platform_.SafeAreaInsets(); }
+
+SafeArea Screen::safeArea() const {
+  const SafeArea& insets = override_.none() ? platformSafeArea_ : override_;
+  const auto clampTo = [](int inset, int side) { return std::clamp(inset, 0, std::max(0, side / 3)); };
+  return SafeArea{clampTo(insets.top, height_), clampTo(insets.right, width_), clampTo(insets.bottom, height_),
+                  clampTo(insets.left, width_)};
+}
+
 }  // namespace engine

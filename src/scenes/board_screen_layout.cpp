@@ -35,33 +35,45 @@ void LayOutCounter(float x, float y, int backWidth, WidgetPlace& back, WidgetPla
   label = At(icon.right() + 6 + static_cast<float>(labelWidth) / 2, y, labelWidth, v::kCounterBackHeight - 6);
 }
 
-void LayOutLandscape(float w, float h, BoardScreenPlaces& p) {
-  const float top = h / 2;
-  const float bottom = -h / 2;
-  const float left = -w / 2;
-  const float right = w / 2;
-  const auto bar = static_cast<float>(v::kTopBarLandscape);
+// A button's side: its design size, or a fingertip when that is larger.
+int TapSide(int design, const BoardScreenFrame& frame) {
+  return std::max(design, static_cast<int>(std::ceil(frame.leastTap)));
+}
+
+void LayOutLandscape(float w, float h, const BoardScreenFrame& frame, BoardScreenPlaces& p) {
+  const float screenTop = h / 2;
+  const float top = screenTop - frame.top;
+  const float bottom = -h / 2 + frame.bottom;
+  const float left = -w / 2 + frame.left;
+  const float right = w / 2 - frame.right;
+  const int barButton = TapSide(v::kBarButton, frame);
+  // A short window's bar grows to hold a fingertip's pause button (popups keep clear of it).
+  const int barHeight = std::max(v::kTopBarLandscape, static_cast<int>(std::ceil(frame.leastTap)) + 4);
+  const auto bar = static_cast<float>(barHeight);
   const float barY = top - bar / 2;
   const float margin = v::kEdgeMargin;
+  const int side = TapSide(v::kSideButton, frame);
+  const int flag = TapSide(v::kFlagButton, frame);
 
-  p.topBarHeight = v::kTopBarLandscape;
-  p.topBar = At(0, barY, static_cast<int>(std::ceil(w)), v::kTopBarLandscape);
-  p.pauseButton = At(right - margin / 2 - v::kBarButton / 2.0f, barY, v::kBarButton, v::kBarButton);
+  p.topBarHeight = barHeight + static_cast<int>(std::ceil(frame.top));
+  // The bar's paper reaches up behind the system's bar; its controls sit below it.
+  p.topBar = At(0, screenTop - static_cast<float>(p.topBarHeight) / 2, static_cast<int>(std::ceil(w)), p.topBarHeight);
+  p.pauseButton = At(right - margin / 2 - static_cast<float>(barButton) / 2, barY, barButton, barButton);
   LayOutCounter(left + margin + v::kCounterBackWidth / 2.0f, barY, v::kCounterBackWidth, p.minesBack, p.minesIcon,
                 p.minesLabel);
   LayOutCounter(p.pauseButton.left() - v::kButtonGap - v::kClockBackWidth / 2.0f, barY, v::kClockBackWidth,
                 p.clockBack, p.clockIcon, p.clockLabel);
-  const float nameRoom = std::min(-p.minesBack.right(), p.clockBack.left()) - v::kButtonGap;
-  p.nationName = At(0, barY, std::max(40, static_cast<int>(2 * nameRoom)), v::kTopBarLandscape - 8);
+  const float centre = (left + right) / 2;
+  const float nameRoom = std::min(centre - p.minesBack.right(), p.clockBack.left() - centre) - v::kButtonGap;
+  p.nationName = At(centre, barY, std::max(40, static_cast<int>(2 * nameRoom)), v::kTopBarLandscape - 8);
 
-  const float flagX = right - margin - v::kFlagButton / 2.0f;
-  p.flagButton = At(flagX, bottom + margin + v::kFlagButton / 2.0f, v::kFlagButton, v::kFlagButton);
-  p.hintButton = At(flagX, p.flagButton.top() + v::kButtonGap + v::kSideButton / 2.0f, v::kSideButton, v::kSideButton);
-  const float zoomX = left + margin + v::kSideButton / 2.0f;
-  p.zoomOutButton = At(zoomX, bottom + margin + v::kSideButton / 2.0f, v::kSideButton, v::kSideButton);
-  p.zoomInButton = At(zoomX, p.zoomOutButton.top() + v::kButtonGap + v::kSideButton / 2.0f, v::kSideButton,
-                      v::kSideButton);
-  p.longPressBar = At(0, bottom + margin + v::kLongPressHeight / 2.0f, v::kLongPressWidth, v::kLongPressHeight);
+  const float flagX = right - margin - static_cast<float>(flag) / 2;
+  p.flagButton = At(flagX, bottom + margin + static_cast<float>(flag) / 2, flag, flag);
+  p.hintButton = At(flagX, p.flagButton.top() + v::kButtonGap + static_cast<float>(side) / 2, side, side);
+  const float zoomX = left + margin + static_cast<float>(side) / 2;
+  p.zoomOutButton = At(zoomX, bottom + margin + static_cast<float>(side) / 2, side, side);
+  p.zoomInButton = At(zoomX, p.zoomOutButton.top() + v::kButtonGap + static_cast<float>(side) / 2, side, side);
+  p.longPressBar = At(centre, bottom + margin + v::kLongPressHeight / 2.0f, v::kLongPressWidth, v::kLongPressHeight);
 
   p.hintBar = p.topBar;
   p.hintExitButton = p.pauseButton;
@@ -69,41 +81,45 @@ void LayOutLandscape(float w, float h, BoardScreenPlaces& p) {
   p.hintDesc = At(left + margin + descRoom / 2, barY, static_cast<int>(descRoom), v::kTopBarLandscape - 6);
 }
 
-void LayOutPortrait(float w, float h, BoardScreenPlaces& p) {
-  const float top = h / 2;
-  const float bottom = -h / 2;
-  const float left = -w / 2;
-  const float right = w / 2;
+// Upright, the counters and the nation's name fill the bar at the top, where the eye looks
+// first; everything the thumb presses, pause included, is in one row along the bottom.
+void LayOutPortrait(float w, float h, const BoardScreenFrame& frame, BoardScreenPlaces& p) {
+  const float screenTop = h / 2;
+  const float top = screenTop - frame.top;
+  const float bottom = -h / 2 + frame.bottom;
+  const float left = -w / 2 + frame.left;
+  const float right = w / 2 - frame.right;
+  const float centre = (left + right) / 2;
+  const float width = right - left;
   const auto bar = static_cast<float>(v::kTopBarPortrait);
   const float margin = v::kEdgeMargin;
   const float firstRowY = top - 42;
   const float secondRowY = top - 108;
+  const int side = TapSide(v::kSideButton, frame);
+  const int flag = TapSide(v::kFlagButton, frame);
+  const int barButton = TapSide(v::kPortraitBarButton, frame);
 
-  p.topBarHeight = v::kTopBarPortrait;
-  p.topBar = At(0, top - bar / 2, static_cast<int>(std::ceil(w)), v::kTopBarPortrait);
-  p.pauseButton = At(right - margin - v::kPortraitBarButton / 2.0f, firstRowY, v::kPortraitBarButton,
-                     v::kPortraitBarButton);
-  const float nameRoom = p.pauseButton.left() - v::kButtonGap;
-  p.nationName = At(0, firstRowY, static_cast<int>(2 * nameRoom), 56);
-  LayOutCounter(-w / 4, secondRowY, v::kCounterBackWidth, p.minesBack, p.minesIcon, p.minesLabel);
-  LayOutCounter(w / 4, secondRowY, v::kClockBackWidth, p.clockBack, p.clockIcon, p.clockLabel);
+  p.topBarHeight = v::kTopBarPortrait + static_cast<int>(std::ceil(frame.top));
+  p.topBar = At(0, screenTop - static_cast<float>(p.topBarHeight) / 2, static_cast<int>(std::ceil(w)), p.topBarHeight);
+  p.nationName = At(centre, firstRowY, static_cast<int>(width - 2 * margin), 56);
+  LayOutCounter(centre - width / 4, secondRowY, v::kCounterBackWidth, p.minesBack, p.minesIcon, p.minesLabel);
+  LayOutCounter(centre + width / 4, secondRowY, v::kClockBackWidth, p.clockBack, p.clockIcon, p.clockLabel);
 
   // Phones keep their lower edge for gestures: the row of play buttons sits a little higher.
-  const float rowY = bottom + 2 * margin + v::kFlagButton / 2.0f;
-  p.flagButton = At(right - margin - v::kFlagButton / 2.0f, rowY, v::kFlagButton, v::kFlagButton);
-  p.hintButton = At(p.flagButton.left() - v::kButtonGap - v::kSideButton / 2.0f, rowY, v::kSideButton,
-                    v::kSideButton);
-  p.zoomOutButton = At(left + margin + v::kSideButton / 2.0f, rowY, v::kSideButton, v::kSideButton);
-  p.zoomInButton = At(p.zoomOutButton.right() + v::kButtonGap + v::kSideButton / 2.0f, rowY, v::kSideButton,
-                      v::kSideButton);
-  p.longPressBar = At(0, p.flagButton.top() + v::kButtonGap + v::kLongPressHeight / 2.0f, v::kLongPressWidth,
+  const float rowY = bottom + 2 * margin + static_cast<float>(flag) / 2;
+  p.flagButton = At(right - margin - static_cast<float>(flag) / 2, rowY, flag, flag);
+  p.hintButton = At(p.flagButton.left() - v::kButtonGap - static_cast<float>(side) / 2, rowY, side, side);
+  p.zoomOutButton = At(left + margin + static_cast<float>(side) / 2, rowY, side, side);
+  p.zoomInButton = At(p.zoomOutButton.right() + v::kButtonGap + static_cast<float>(side) / 2, rowY, side, side);
+  p.pauseButton = At((p.zoomInButton.right() + p.hintButton.left()) / 2, rowY, barButton, barButton);
+  p.longPressBar = At(centre, p.flagButton.top() + v::kButtonGap + v::kLongPressHeight / 2.0f, v::kLongPressWidth,
                       v::kLongPressHeight);
 
   p.hintBar = p.topBar;
-  p.hintExitButton = At(right - margin - v::kPortraitBarButton / 2.0f, top - bar / 2, v::kPortraitBarButton,
-                        v::kPortraitBarButton);
+  const float barY = top - bar / 2;
+  p.hintExitButton = At(right - margin - static_cast<float>(barButton) / 2, barY, barButton, barButton);
   const float descRoom = p.hintExitButton.left() - v::kButtonGap - (left + margin);
-  p.hintDesc = At(left + margin + descRoom / 2, top - bar / 2, static_cast<int>(descRoom), v::kTopBarPortrait - 20);
+  p.hintDesc = At(left + margin + descRoom / 2, barY, static_cast<int>(descRoom), v::kTopBarPortrait - 20);
 }
 
 }  // namespace
@@ -114,16 +130,29 @@ std::vector<WidgetPlace> BoardScreenPlaces::All() const {
           zoomOutButton, longPressBar, hintBar, hintDesc,      hintExitButton};
 }
 
-BoardScreenPlaces LayOutBoardScreen(float width, float height) {
+BoardScreenPlaces LayOutBoardScreen(float width, float height, const BoardScreenFrame& frame) {
   BoardScreenPlaces places;
   places.portrait = width < height;
-  places.minimapAnchor = {-width / 2, height / 2};
+  places.minimapAnchor = {-width / 2 + frame.left, height / 2 - frame.top};
   if (places.portrait) {
-    LayOutPortrait(width, height, places);
+    LayOutPortrait(width, height, frame, places);
   } else {
-    LayOutLandscape(width, height, places);
+    LayOutLandscape(width, height, frame, places);
   }
   return places;
+}
+
+BoardScreenFrame BoardScreenFrameFor(int screenWidth, int screenHeight, float uiHeight, int insetTop,
+                                     int insetRight, int insetBottom, int insetLeft, float pixelsPerPoint) {
+  BoardScreenFrame frame;
+  if (screenWidth <= 0 || screenHeight <= 0 || uiHeight <= 0) return frame;
+  const float unitsPerPixel = uiHeight / static_cast<float>(screenHeight);
+  frame.top = static_cast<float>(insetTop) * unitsPerPixel;
+  frame.right = static_cast<float>(insetRight) * unitsPerPixel;
+  frame.bottom = static_cast<float>(insetBottom) * unitsPerPixel;
+  frame.left = static_cast<float>(insetLeft) * unitsPerPixel;
+  frame.leastTap = kLeastTapPoints * (pixelsPerPoint > 0 ? pixelsPerPoint : 1) * unitsPerPixel;
+  return frame;
 }
 
 void BoardScreenLayout::Place(ui::UIWidget* widget, WidgetPlace BoardScreenPlaces::*place) {
@@ -164,15 +193,32 @@ engine::Vector2 BoardScreenLayout::VisibleArea() const {
   return {aspect * height, height};
 }
 
+BoardScreenFrame BoardScreenLayout::Frame() const {
+  const engine::Screen& screen = engine()->screen();
+  const engine::SafeArea safe = screen.safeArea();
+  return BoardScreenFrameFor(screen.width(), screen.height(), VisibleArea().y, safe.top, safe.right, safe.bottom,
+                             safe.left, screen.pixelsPerPoint());
+}
+
+namespace {
+
+bool SameFrame(const BoardScreenFrame& a, const BoardScreenFrame& b) {
+  return a.top == b.top && a.right == b.right && a.bottom == b.bottom && a.left == b.left &&
+         a.leastTap == b.leastTap;
+}
+
+}  // namespace
+
 void BoardScreenLayout::Update() {
-  if (VisibleArea() != applied_) Apply();
+  if (VisibleArea() != applied_ || !SameFrame(Frame(), appliedFrame_)) Apply();
 }
 
 void BoardScreenLayout::Apply() {
   const engine::Vector2 area = VisibleArea();
   const bool resized = applied_.x >= 0;
   applied_ = area;
-  const BoardScreenPlaces places = LayOutBoardScreen(area.x, area.y);
+  appliedFrame_ = Frame();
+  const BoardScreenPlaces places = LayOutBoardScreen(area.x, area.y, appliedFrame_);
   // Placed widgets first, so that size-only entries can follow their parents.
   for (const bool sizeOnly : {false, true}) {
     for (const Placed& entry : placed) {

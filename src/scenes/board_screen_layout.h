@@ -59,8 +59,25 @@ struct BoardScreenPlaces {
   std::vector<WidgetPlace> All() const;
 };
 
-// width and height: the visible area in UI units. Portrait when narrower than tall.
-BoardScreenPlaces LayOutBoardScreen(float width, float height);
+// What the layout keeps clear of and how big a tap target must be, in UI units.
+struct BoardScreenFrame {
+  // The safe area's insets (the system's and the browser's bars, a notch).
+  float top = 0, right = 0, bottom = 0, left = 0;
+  // The least side of a button: a fingertip (44 points) in UI units.
+  float leastTap = 0;
+};
+
+// width and height: the visible area in UI units. Portrait when narrower than tall. The bars'
+// backgrounds still reach the screen's edges; their controls stay inside the safe area.
+BoardScreenPlaces LayOutBoardScreen(float width, float height, const BoardScreenFrame& frame = {});
+
+// The frame for a screen of this many pixels, a UI this many units tall, these insets and
+// this many pixels a point.
+BoardScreenFrame BoardScreenFrameFor(int screenWidth, int screenHeight, float uiHeight, int insetTop,
+                                     int insetRight, int insetBottom, int insetLeft, float pixelsPerPoint);
+
+// A fingertip: the least side of anything a player taps, in window points.
+inline constexpr float kLeastTapPoints = 44;
 
 class BoardScreenLayout : public engine::Component {
  public:
@@ -85,6 +102,8 @@ class BoardScreenLayout : public engine::Component {
 
   // The visible area in UI units, as the UI root sees it now.
   engine::Vector2 VisibleArea() const;
+  // The safe area and the fingertip, in the same units.
+  BoardScreenFrame Frame() const;
   void Apply();
 
   void Start() override { Apply(); }
@@ -94,6 +113,7 @@ class BoardScreenLayout : public engine::Component {
   void RefitBoard() const;
 
   engine::Vector2 applied_{-1, -1};
+  BoardScreenFrame appliedFrame_;
 };
 
 }  // namespace scenes

@@ -143,6 +143,13 @@ GameObject* BuildShare(Scene& scene, GameObject* parent, const char* name) {
   PopupLook::Button(body, "OkButton", "green", "icon_ok", "ui_ok", 200, {105, kButtonRowY, 0}, popup,
                     "OnOkButtonClicked");
 
+  // Scaled and moved as one below the top bar, so the caption never covers the nation's name.
+  if (auto* fit = root->GetComponent<PopupScreenFit>()) {
+    fit->designWidth = static_cast<float>(shownWidth + 40);
+    fit->designHeight = 2 * (kTopBarY + 32);
+    fit->content = body;
+  }
+
   ui::UITexture* flash = PopupLook::Plain(root, "WhiteFlash", kFlashSize, kFlashSize, 50);
   flash->SetAlpha(0);
   popup->whiteSprite = flash;
@@ -241,13 +248,13 @@ GameObject* BuildLanguage(Scene& scene, GameObject* parent) {
 // ---- How to play ----
 
 constexpr int kHelpWidth = 720;
-constexpr int kHelpHeight = 600;
+constexpr int kHelpHeight = 680;
 constexpr int kPageWidth = 640;
-constexpr int kPageHeight = 400;
+constexpr int kPageHeight = 370;
 constexpr int kHelpPageCount = 4;
-constexpr float kPagesY = 45;
+constexpr float kPagesY = 60;
 constexpr float kDotsY = -180;
-constexpr float kDotSpacing = 46;
+constexpr float kDotSpacing = 96;  // a fingertip apart, so each dot can take a whole one
 const engine::Color kDotSelected{0.86f, 0.55f, 0.16f, 1};
 const engine::Color kDotUnselected{0.78f, 0.70f, 0.58f, 1};
 
@@ -320,7 +327,8 @@ GameObject* BuildHowToPlay(Scene& scene, GameObject* parent) {
   }
   popup->selectColor = kDotSelected;
   popup->noSelectColor = kDotUnselected;
-  PopupLook::Button(frame, "OkButton", "green", "icon_ok", "ui_ok", 220, {0, -240, 0}, popup, "OnCancelButtonClicked");
+  // A fingertip's room between the pages, the dots and the button, for a phone held upright.
+  PopupLook::Button(frame, "OkButton", "green", "icon_ok", "ui_ok", 220, {0, -275, 0}, popup, "OnCancelButtonClicked");
   PopupLook::BackKeyTo(root, popup, "OnCancelButtonClicked");
   PopupLook::Finish(root);
   return root;

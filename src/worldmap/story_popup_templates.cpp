@@ -26,6 +26,7 @@
 #include "ui/ui_sprite.h"
 #include "worldmap/ending_credit_popup.h"
 #include "worldmap/ending_popup.h"
+#include "worldmap/level_select_layout.h"
 #include "worldmap/intro_letter_popup.h"
 #include "worldmap/level_select_object.h"
 #include "worldmap/level_select_popup.h"
@@ -307,6 +308,13 @@ GameObject* BuildUnlock(Scene& scene, GameObject* parent) {
 
 // ---- The level select popup ----
 
+ui::UIWidget* FindWidget(GameObject* parent, const std::string& name) {
+  for (GameObject* child : parent->children()) {
+    if (child->name() == name) return child->GetComponent<ui::UIWidget>();
+  }
+  return nullptr;
+}
+
 constexpr int kSelectWidth = 1080;
 constexpr int kSelectHeight = 580;
 constexpr float kEntrySpacing = 345;
@@ -354,7 +362,7 @@ GameObject* BuildLevelSelect(Scene& scene, GameObject* parent) {
                                      kSelectHeight + kShadowRoom + kRibbonRoom);
   root->SetActive(false);
   GameObject* frame = PopupLook::Frame(root, kSelectWidth, kSelectHeight);
-  PopupLook::Title(frame, kSelectHeight, "ui_level_select", 420);
+  ui::UILabel* title = PopupLook::Title(frame, kSelectHeight, "ui_level_select", 420);
   const UnlockPopup colours;  // the levels' colours are the unlock popup's
   const std::vector<engine::Color> levelColours(colours.labelColors.begin(), colours.labelColors.end());
   std::vector<engine::Ref<LevelSelectObject>> entries;
@@ -362,8 +370,19 @@ GameObject* BuildLevelSelect(Scene& scene, GameObject* parent) {
   // Added after the entries so that it finds their buttons when it wakes.
   auto* popup = root->AddComponent<LevelSelectPopup>();
   popup->levelObjectList = entries;
-  PopupLook::RoundButton(frame, "CloseButton", "red", "icon_close", 84,
-                         {kSelectWidth / 2.0f - 30, kSelectHeight / 2.0f - 30, 0}, popup, "OnCancelButtonClicked");
+  GameObject* close = PopupLook::RoundButton(frame, "CloseButton", "red", "icon_close", 84,
+                                             {kSelectWidth / 2.0f - 30, kSelectHeight / 2.0f - 30, 0}, popup,
+                                             "OnCancelButtonClicked");
+  auto* layout = frame->AddComponent<LevelSelectLayout>();
+  layout->row = {kSelectWidth, kSelectHeight, kEntrySpacing};
+  layout->shadowRoom = kShadowRoom;
+  layout->ribbonRoom = kRibbonRoom;
+  for (const engine::Ref<LevelSelectObject>& entry : entries) layout->entries.emplace_back(entry->gameObject());
+  layout->paper = FindWidget(frame, "Paper");
+  layout->shadow = FindWidget(frame, "Shadow");
+  layout->ribbon = title->gameObject()->parent();
+  layout->closeButton = close;
+  layout->fit = root->GetComponent<PopupScreenFit>();
   PopupLook::BackKeyTo(root, popup, "OnCancelButtonClicked");
   PopupLook::Finish(root);
   return root;

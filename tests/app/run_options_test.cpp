@@ -98,6 +98,11 @@ TEST(RunOptions, RefusesBadValuesWithExitCodeTwo) {
       {{"--window", "0x800"}, "WIDTHxHEIGHT"},
       {{"--window", "1280x"}, "WIDTHxHEIGHT"},
       {{"--window", "99999x800"}, "WIDTHxHEIGHT"},
+      {{"--safe-area", "47,0,34"}, "TOP,RIGHT,BOTTOM,LEFT"},
+      {{"--safe-area", "47,0,34,0,1"}, "TOP,RIGHT,BOTTOM,LEFT"},
+      {{"--safe-area", "47,-1,34,0"}, "TOP,RIGHT,BOTTOM,LEFT"},
+      {{"--safe-area", "47,,34,0"}, "TOP,RIGHT,BOTTOM,LEFT"},
+      {{"--safe-area", "top"}, "TOP,RIGHT,BOTTOM,LEFT"},
       {{"stray"}, "stray"},
   };
   for (const Bad& bad : cases) {
@@ -107,6 +112,13 @@ TEST(RunOptions, RefusesBadValuesWithExitCodeTwo) {
     EXPECT_EQ(parsed.exitCode, app::kExitBadUsage);
     EXPECT_NE(parsed.message.find(bad.messageContains), std::string::npos) << parsed.message;
   }
+}
+
+TEST(RunOptions, ASafeAreaIsReadInTheOrderOfItsEdges) {
+  const app::ParsedCommandLine parsed = ParseRunOptions({"--safe-area", "47,3,34,12"});
+  ASSERT_TRUE(parsed.run) << parsed.message;
+  EXPECT_EQ(parsed.options.safeArea, (engine::SafeArea{47, 3, 34, 12}));
+  EXPECT_TRUE(ParseRunOptions({}).options.safeArea.none());
 }
 
 TEST(RunOptions, HelpListsTheOptionsAndExitsCleanly) {

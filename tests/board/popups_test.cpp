@@ -421,7 +421,11 @@ TEST_F(PopupsTest, EveryPopupIsDrawnCentredInsideTheScreen) {
       EXPECT_GE(h.windowDrawCalls().size(), before);
       EXPECT_GT(vertices, 0u);
       EXPECT_NEAR((minX + maxX) / 2, screen.width / 2.0f, 1.5f);
-      EXPECT_NEAR((minY + maxY) / 2, screen.height / 2.0f, 1.5f);
+      // Upright or not, the popup sits in the middle of the room below the board's top bar.
+      const engine::Vector3 unitUp = uiCamera->WorldToScreenPoint(popupParent->transform()->TransformPoint({0, 1, 0})) -
+                                     uiCamera->WorldToScreenPoint(popupParent->transform()->TransformPoint({0, 0, 0}));
+      const float bar = screen.width < screen.height ? PopupScreenFit::kTopBarPortrait : PopupScreenFit::kTopBarLandscape;
+      EXPECT_NEAR((minY + maxY) / 2, (screen.height - bar * unitUp.y) / 2.0f, 1.5f);
       EXPECT_GE(minX, 0);
       EXPECT_LE(maxX, screen.width);
       EXPECT_GE(minY, 0);

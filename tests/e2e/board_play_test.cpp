@@ -133,11 +133,11 @@ using e2e::Tap;
 // The result popups' paper: the frame sprite's face, a faint gradient around this colour.
 constexpr std::array<int, 3> kPaper = {0xF7, 0xED, 0xD8};
 
-// How many of the sampled points of a centred result popup's frame show its paper: the
-// margins left and right of the rows, and the band under the title (fractions of the window).
+// How many of the sampled points of a result popup's frame show its paper: the band under
+// the title round the trophy (fractions of the window from its centre).
 int PaperPointsNearCentre(const engine::PixelImage& image) {
-  const float points[][2] = {{-0.18f, -0.12f}, {-0.18f, 0.0f}, {-0.18f, 0.1f}, {0.18f, -0.12f}, {0.18f, 0.0f},
-                             {0.18f, 0.1f},    {-0.1f, -0.12f}, {0.0f, -0.12f}, {0.1f, -0.12f}};
+  const float points[][2] = {{-0.15f, -0.12f}, {0.15f, -0.12f}, {-0.15f, -0.2f}, {0.15f, -0.2f}, {-0.1f, -0.22f},
+                             {0.0f, -0.27f},   {0.1f, -0.22f},  {-0.05f, -0.09f}, {0.05f, -0.09f}};
   int paper = 0;
   for (const auto& [fx, fy] : points) {
     const int x = image.width / 2 + static_cast<int>(fx * static_cast<float>(image.width));

@@ -98,17 +98,17 @@ INSTANTIATE_TEST_SUITE_P(CameraTakesTouches, TouchWithoutMouse, ::testing::Bool(
 // ---- A popup under another UI root ----
 
 // On the 1280x800 window a root of design height H shows H UI units high and 1.6 H wide. The
-// popup's frame (1200x900) is scaled to fit inside a 16-unit margin, never above 1; the dimmer
-// covers the whole screen plus 4 units.
+// popup's frame (1200x900) is scaled to fit inside a 16-unit margin below the 50-unit top bar,
+// never above 1; the dimmer covers the whole screen plus 4 units.
 struct FitCase {
   float scale;
   int dimWidth;
   int dimHeight;
 };
 
-const FitCase kUnder800{768.0f / 900.0f, 1284, 804};
+const FitCase kUnder800{718.0f / 900.0f, 1284, 804};
 const FitCase kUnder1600{1.0f, 2564, 1604};
-const FitCase kUnder400{368.0f / 900.0f, 644, 404};
+const FitCase kUnder400{318.0f / 900.0f, 644, 404};
 
 struct PopupScene : uitest::UiScene {
   engine::GameObject* tallRoot = nullptr;

@@ -33,6 +33,15 @@ float PastTexelEdge(float uv, int side) {
   return (edge + 1.0f / 512.0f) / static_cast<float>(side);
 }
 
+// SDL's software rasteriser keeps corners in half pixels, but it measures a triangle's box
+// by truncating its span, so a triangle whose corners lie between pixels loses its last
+// column or row now and then, and neighbours that meet between pixels leave a hairline of
+// whatever is behind them (board cells at most zooms). Two triangles meeting on a diagonal
+// between pixels may also both claim, or both leave, the pixels along it (dotted lines on a
+// translucent dimmer). On whole pixels its fill rule is exact: neighbours that share corners
+// share every pixel of their common edge once. So its corners are put on whole pixels.
+SDL_FPoint OnWholePixels(SDL_FPoint point) { return SDL_FPoint{std::round(point.x), std::round(point.y)}; }
+
 bool SameSize(const PixelImage& image) {
   return image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4;
 }
@@ -53,6 +62,12 @@ void SdlRenderer::Attach(SDL_Renderer* renderer) {
   const int width = known ? info.max_texture_width : 0;
   const int height = known ? info.max_texture_height : 0;
   maxTextureSide_ = width > 0 && height > 0 ? std::min(width, height) : std::max(width, height);
+}
+
+std::string SdlRenderer::DriverName() const {
+  SDL_RendererInfo info{};
+  if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0 || info.name == nullptr) return {};
+  return info.name;
 }
 
 SDL_Renderer* SdlRenderer::Detach() {
@@ -208,7 +223,12 @@ void SdlRenderer::DrawGeometry(TextureHandle texture, const GeometryVertex* vert
       out.tex_coord = SDL_FPoint{PastTexelEdge(in.u, entry->width), PastTexelEdge(in.v, entry->height)};
     }
   }
-  if (software_) SplitBigTriangles(entry);
+  if (software_) {
+    SplitBigTriangles(entry);
+    // After the split, so the corners the cut adds land on whole pixels too (both sides of a
+    // shared edge compute its cut points alike and so round them alike).
+    for (SDL_Vertex& vertex : converted) vertex.position = OnWholePixels(vertex.position);
+  }
   if (checked.empty()) return;
   ApplyBlendMode(sdlTexture);
   SDL_RenderGeometry(renderer_, sdlTexture, converted.data(), static_cast<int>(converted.size()), checked.data(),

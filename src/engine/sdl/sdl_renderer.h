@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/platform.h"
@@ -25,6 +26,8 @@ class SdlRenderer final : public Renderer {
   // Frees every texture and hands the SDL renderer back.
   SDL_Renderer* Detach();
   bool attached() const { return renderer_ != nullptr; }
+  // SDL's name of the renderer it picked ("software", "opengl", ...); empty when detached.
+  std::string DriverName() const;
 
   TextureHandle CreateTexture(const PixelImage& image, TextureFilter filter) override;
   void UpdateTexture(TextureHandle texture, const PixelImage& image) override;

@@ -6,8 +6,9 @@
 namespace engine::sdl {
 namespace {
 
-// Pieces of pieces: more halvings than any real triangle needs, fewer than would run away.
-constexpr int kMaxDepth = 24;
+// Pieces a side of a cut triangle: more than any real triangle needs, few enough to stay cheap
+// for a wild one.
+constexpr int kMostPiecesASide = 256;
 // SDL works in half pixels; a product of two coordinates is four times the pixel one.
 constexpr double kFixedPointScale = 4;
 // Colours are interpolated with the same weights, so no corner counts as less than this.
@@ -47,11 +48,17 @@ double LargestTexel(const SDL_Vertex& v, int textureWidth, int textureHeight) {
                   std::abs(static_cast<double>(v.tex_coord.y) * textureHeight));
 }
 
-bool TooBig(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int textureWidth, int textureHeight) {
-  const double texel = std::max({LargestTexel(a, textureWidth, textureHeight), LargestTexel(b, textureWidth, textureHeight),
-                                 LargestTexel(c, textureWidth, textureHeight), kLeastTexel}) +
-                       1;
-  return DoubledArea(a, b, c) * kFixedPointScale * texel > static_cast<double>(SdlTriangleSplitter::kLimit);
+double LargestTexel(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int textureWidth,
+                    int textureHeight) {
+  return std::max({LargestTexel(a, textureWidth, textureHeight), LargestTexel(b, textureWidth, textureHeight),
+                   LargestTexel(c, textureWidth, textureHeight), kLeastTexel});
+}
+
+// Whether the triangle, cut into sides x sides pieces like it, still overflows.
+bool TooBig(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, double largestTexel, int sides = 1) {
+  const double pieces = static_cast<double>(sides) * sides;
+  return DoubledArea(a, b, c) / pieces * kFixedPointScale * (largestTexel + 1) >
+         static_cast<double>(SdlTriangleSplitter::kLimit);
 }
 
 bool Outside(const SDL_Vertex& v, float left, float top, float right, float bottom) {
@@ -77,6 +84,16 @@ struct Edge {
     const float value = axis == 0 ? v.position.x : v.position.y;
     return keepBelow ? limit - value : value - limit;
   }
+  // Where the side from..to crosses the line, worked out from its ends in one fixed order, so
+  // the triangle on the other side of a shared side finds the very same point.
+  SDL_Vertex Crossing(const SDL_Vertex& from, const SDL_Vertex& to) const {
+    const bool swap = to.position.x < from.position.x ||
+                      (to.position.x == from.position.x && to.position.y < from.position.y);
+    const SDL_Vertex& first = swap ? to : from;
+    const SDL_Vertex& second = swap ? from : to;
+    const float inFirst = Inside(first);
+    return Lerp(first, second, inFirst / (inFirst - Inside(second)));
+  }
 };
 
 }  // namespace
@@ -89,15 +106,20 @@ bool SdlTriangleSplitter::NeedsSplitting(const SDL_Vertex& a, const SDL_Vertex& 
   for (const SDL_Vertex* v : {&a, &b, &c}) {
     if (Outside(*v, -kMargin, -kMargin, right, bottom)) return true;
   }
-  return TooBig(a, b, c, textureWidth, textureHeight);
+  return TooBig(a, b, c, LargestTexel(a, b, c, textureWidth, textureHeight));
 }
 
 void SdlTriangleSplitter::Split(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, int textureWidth,
                                 int textureHeight, int targetWidth, int targetHeight) {
-  textureWidth_ = textureWidth;
-  textureHeight_ = textureHeight;
+  // One bound on the texels for every triangle of the draw, and one number of pieces a side
+  // for every triangle that is cut: neighbours then cut their shared side at the same points.
+  largestTexel_ = kLeastTexel;
+  for (const SDL_Vertex& v : vertices) {
+    if (Finite(v)) largestTexel_ = std::max(largestTexel_, LargestTexel(v, textureWidth, textureHeight));
+  }
   vertices_ = &vertices;
-  out_.clear();
+  pieces_.clear();
+  entries_.clear();
   const Bounds bounds{-kMargin, -kMargin, static_cast<float>(targetWidth) + kMargin,
                       static_cast<float>(targetHeight) + kMargin};
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -106,8 +128,7 @@ void SdlTriangleSplitter::Split(std::vector<SDL_Vertex>& vertices, std::vector<i
     const SDL_Vertex b = vertices[static_cast<std::size_t>(indices[i + 1])];
     const SDL_Vertex c = vertices[static_cast<std::size_t>(indices[i + 2])];
     if (!NeedsSplitting(a, b, c, textureWidth, textureHeight, targetWidth, targetHeight)) {
-      out_.insert(out_.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
-                  indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+      entries_.push_back(Entry{static_cast<int>(i), -1});
       continue;
     }
     // A triangle with a corner at infinity or NaN has no picture to keep.
@@ -119,14 +140,34 @@ void SdlTriangleSplitter::Split(std::vector<SDL_Vertex>& vertices, std::vector<i
     if (reachesOut) {
       CutToBounds(a, b, c, bounds);
     } else {
-      Halve(a, b, c, 0);
+      AddPiece(a, b, c);
+    }
+  }
+  int sides = 1;
+  for (std::size_t p = 0; p + 2 < pieces_.size(); p += 3) {
+    while (sides < kMostPiecesASide && TooBig(pieces_[p], pieces_[p + 1], pieces_[p + 2], largestTexel_, sides)) {
+      sides *= 2;
+    }
+  }
+  out_.clear();
+  for (const Entry& entry : entries_) {
+    if (entry.piece < 0) {
+      out_.insert(out_.end(), indices.begin() + entry.index, indices.begin() + entry.index + 3);
+    } else {
+      const auto at = static_cast<std::size_t>(entry.piece);
+      Subdivide(pieces_[at], pieces_[at + 1], pieces_[at + 2], sides);
     }
   }
   indices.swap(out_);
   vertices_ = nullptr;
 }
 
-// Sutherland-Hodgman against the four sides; the polygon left is drawn as a fan.
+void SdlTriangleSplitter::AddPiece(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  entries_.push_back(Entry{-1, static_cast<int>(pieces_.size())});
+  pieces_.insert(pieces_.end(), {a, b, c});
+}
+
+// Sutherland-Hodgman against the four sides; the polygon left is cut as a fan.
 void SdlTriangleSplitter::CutToBounds(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
                                       const Bounds& bounds) {
   polygon_.assign({a, b, c});
@@ -140,40 +181,54 @@ void SdlTriangleSplitter::CutToBounds(const SDL_Vertex& a, const SDL_Vertex& b, 
       const float inFrom = edge.Inside(from);
       const float inTo = edge.Inside(to);
       if (inFrom >= 0) clipped_.push_back(from);
-      if ((inFrom >= 0) != (inTo >= 0)) clipped_.push_back(Lerp(from, to, inFrom / (inFrom - inTo)));
+      if ((inFrom >= 0) != (inTo >= 0)) clipped_.push_back(edge.Crossing(from, to));
     }
     polygon_.swap(clipped_);
     if (polygon_.size() < 3) return;
   }
-  for (std::size_t i = 1; i + 1 < polygon_.size(); ++i) Halve(polygon_[0], polygon_[i], polygon_[i + 1], 0);
+  for (std::size_t i = 1; i + 1 < polygon_.size(); ++i) AddPiece(polygon_[0], polygon_[i], polygon_[i + 1]);
 }
 
-void SdlTriangleSplitter::Halve(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
-  if (depth >= kMaxDepth || !TooBig(a, b, c, textureWidth_, textureHeight_)) {
+// Cuts every side into `sides` equal parts and the triangle into sides^2 smaller ones like it.
+// Points on a side are worked out from that side's ends alone, in a fixed order, so the
+// neighbour across it gets the same points to the bit.
+void SdlTriangleSplitter::Subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int sides) {
+  if (sides <= 1) {
     Emit(a, b, c);
     return;
   }
-  const auto length = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-    const float dx = q.position.x - p.position.x;
-    const float dy = q.position.y - p.position.y;
-    return dx * dx + dy * dy;
+  const auto n = static_cast<float>(sides);
+  const auto onSide = [n, sides](const SDL_Vertex& p, const SDL_Vertex& q, int step) {
+    const bool swap = q.position.x < p.position.x || (q.position.x == p.position.x && q.position.y < p.position.y);
+    return swap ? Lerp(q, p, static_cast<float>(sides - step) / n) : Lerp(p, q, static_cast<float>(step) / n);
   };
-  const float ab = length(a, b);
-  const float bc = length(b, c);
-  const float ca = length(c, a);
-  // Cut the longest side in two, keeping the corners' turning order in both halves.
-  if (ab >= bc && ab >= ca) {
-    const SDL_Vertex middle = Lerp(a, b, 0.5f);
-    Halve(a, middle, c, depth + 1);
-    Halve(middle, b, c, depth + 1);
-  } else if (bc >= ca) {
-    const SDL_Vertex middle = Lerp(b, c, 0.5f);
-    Halve(a, b, middle, depth + 1);
-    Halve(a, middle, c, depth + 1);
-  } else {
-    const SDL_Vertex middle = Lerp(c, a, 0.5f);
-    Halve(a, b, middle, depth + 1);
-    Halve(middle, b, c, depth + 1);
+  // Point (i, j) lies i steps from a towards b and j steps from a towards c.
+  const int first = static_cast<int>(vertices_->size());
+  const auto index = [first, sides](int i, int j) {
+    // Rows of j: row j holds sides - j + 1 points.
+    return first + j * (sides + 1) - j * (j - 1) / 2 + i;
+  };
+  for (int j = 0; j <= sides; ++j) {
+    for (int i = 0; i + j <= sides; ++i) {
+      SDL_Vertex point;
+      if (j == 0) {
+        point = onSide(a, b, i);
+      } else if (i == 0) {
+        point = onSide(a, c, j);
+      } else if (i + j == sides) {
+        point = onSide(b, c, j);
+      } else {
+        const SDL_Vertex alongB = Lerp(a, b, static_cast<float>(i) / n);
+        point = Lerp(alongB, Lerp(c, b, static_cast<float>(i) / n), static_cast<float>(j) / (n - static_cast<float>(i)));
+      }
+      vertices_->push_back(point);
+    }
+  }
+  for (int j = 0; j < sides; ++j) {
+    for (int i = 0; i + j < sides; ++i) {
+      out_.insert(out_.end(), {index(i, j), index(i + 1, j), index(i, j + 1)});
+      if (i + j + 1 < sides) out_.insert(out_.end(), {index(i + 1, j), index(i + 1, j + 1), index(i, j + 1)});
+    }
   }
 }
 

@@ -6,10 +6,16 @@
 // 550 x 550 pixels), and the triangle then draws nothing or garbage. Triangles with corners
 // far outside the target overflow the edge functions the same way.
 //
-// So, for the software renderer only, every triangle is first cut to the target (plus a small
-// margin; the attributes are interpolated along the cut, as the rasteriser would) and then
-// halved along its longest edge until the product fits with room to spare. Small triangles,
+// So, for the software renderer only, every such triangle is first cut to the target (plus a
+// small margin; the attributes are interpolated along the cut, as the rasteriser would) and
+// then cut into n x n smaller triangles like it, every side in n equal parts, with n the
+// smallest power of two that makes the product fit with room to spare. Small triangles,
 // nearly all of a frame, pass through untouched and in their order.
+//
+// Neighbours must be cut alike where they meet: a cut corner of one in the middle of the
+// other's side would leave a dotted line of skipped or twice-drawn pixels along it. So one n
+// serves every cut triangle of a draw, and a side's points are worked out from its two ends
+// alone, in a fixed order, the same to the bit from either triangle.
 
 #include <SDL2/SDL.h>
 
@@ -40,14 +46,21 @@ class SdlTriangleSplitter {
   struct Bounds {
     float left, top, right, bottom;
   };
+  // A triangle of the draw in its order: its place in the indices, or its place in pieces_.
+  struct Entry {
+    int index;
+    int piece;
+  };
   void CutToBounds(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Bounds& bounds);
-  void Halve(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+  void AddPiece(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+  void Subdivide(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int sides);
   void Emit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
 
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
+  double largestTexel_ = 0;
   std::vector<SDL_Vertex>* vertices_ = nullptr;
   std::vector<int> out_;
+  std::vector<Entry> entries_;
+  std::vector<SDL_Vertex> pieces_;
   std::vector<SDL_Vertex> polygon_;
   std::vector<SDL_Vertex> clipped_;
 };
