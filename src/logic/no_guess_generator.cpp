@@ -129,6 +129,15 @@ class Generator {
         (nextToOpen ? edgeCells_ : awayCells_).push_back(cell);
       }
     }
+    // Mines pushed away from the open area crowd what is left closed; past half again the
+    // board's density, a mine goes back into the open area instead and play starts over.
+    int closedMines = 0;
+    for (int cell = 0; cell < shape_.CellCount(); ++cell)
+      closedMines += engine.View(cell) == CellView::Closed && mines[cell] ? 1 : 0;
+    const int closedSafe = static_cast<int>(awayCells_.size() + edgeCells_.size());
+    const bool crowded = 2 * closedMines * shape_.CellCount() >
+                         3 * mineCount_ * (closedMines + closedSafe);
+    if (crowded && !edgeMines_.empty()) return MoveIntoOpenArea(solver);
     const std::vector<int>& targets = awayCells_.empty() ? edgeCells_ : awayCells_;
     if (targets.empty()) return Move::None;
     const bool proved = edgeMines_.empty();
@@ -148,6 +157,23 @@ class Generator {
     return Move::ProvedMine;
   }
 
+  // An edge mine to an open cell that the starting cells do not need clear.
+  Move MoveIntoOpenArea(DeductionSolver& solver) {
+    const DeductionEngine& engine = solver.Engine();
+    openCells_.clear();
+    for (int cell = 0; cell < shape_.CellCount(); ++cell)
+      if (engine.View(cell) == CellView::Open && !keptClear_[cell]) openCells_.push_back(cell);
+    if (openCells_.empty()) return Move::None;
+    std::vector<char> moved = solver.Mines();
+    const int from = edgeMines_[random_.Below(static_cast<int>(edgeMines_.size()))];
+    const int to = openCells_[random_.Below(static_cast<int>(openCells_.size()))];
+    moved[from] = 0;
+    moved[to] = 1;
+    ++board_.perturbations;
+    solver = Fresh(std::move(moved));
+    return Move::ProvedMine;
+  }
+
   const BoardShape& shape_;
   int mineCount_;
   const NoGuessOptions& options_;
@@ -159,6 +185,7 @@ class Generator {
   std::vector<int> blockingMines_;
   std::vector<int> awayCells_;
   std::vector<int> edgeCells_;
+  std::vector<int> openCells_;
 };
 
 }  // namespace
