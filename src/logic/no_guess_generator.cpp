@@ -49,7 +49,13 @@ class Generator {
 
   int MineableCount() const { return static_cast<int>(mineable_.size()); }
 
-  bool Stopped() const { return options_.shouldStop && options_.shouldStop(); }
+  // Asks the caller once per step; once told to stop, stays stopped without asking again.
+  bool Stop() {
+    if (!stopped_ && options_.shouldStop && options_.shouldStop()) stopped_ = true;
+    return stopped_;
+  }
+  bool Stopped() const { return stopped_; }
+  bool OutOfWork() const { return board_.perturbations >= options_.maxPerturbations; }
 
   // One try: a scatter, then perturbations until proved or out of budget.
   std::optional<std::vector<char>> Try() {
@@ -58,7 +64,7 @@ class Generator {
     bool fresh = true;
     const int budget = options_.perturbationsPerTry + shape_.CellCount() / 4;
     for (int moved = 0;; ++moved) {
-      if (Stopped()) return std::nullopt;
+      if (Stop()) return std::nullopt;
       if (solver.Run()) {
         if (fresh) return solver.Mines();
         ++board_.replays;
@@ -66,7 +72,7 @@ class Generator {
         fresh = true;
         if (solver.Run()) return solver.Mines();
       }
-      if (solver.Contradicted() || moved >= budget) return std::nullopt;
+      if (solver.Contradicted() || moved >= budget || OutOfWork()) return std::nullopt;
       switch (Perturb(solver)) {
         case Move::None:
           return std::nullopt;
@@ -186,6 +192,7 @@ class Generator {
   std::vector<int> awayCells_;
   std::vector<int> edgeCells_;
   std::vector<int> openCells_;
+  bool stopped_ = false;
 };
 
 }  // namespace
@@ -218,8 +225,9 @@ NoGuessBoard MakeNoGuessBoard(const BoardShape& shape, int mineCount, int firstC
       board.whyNotMade = "stopped before a layout was proved";
       return board;
     }
+    if (generator.OutOfWork()) break;
   }
-  board.whyNotMade = "no layout was proved within the tries allowed";
+  board.whyNotMade = "no layout was proved within the tries and perturbations allowed";
   return board;
 }
 

@@ -29,6 +29,9 @@ struct NoGuessOptions {
   // Perturbations one try may make before it starts again: this many plus a quarter of the
   // cells.
   int perturbationsPerTry = 100;
+  // Perturbations over every try: bounds the work on a board that cannot be made (about a
+  // second on the largest nation at twice Crazy's density, where every try fails).
+  int maxPerturbations = 2000;
   // Asked between steps; true gives up ("not made"). The game passes its clock here.
   std::function<bool()> shouldStop;
 };

@@ -107,17 +107,27 @@ TEST(NoGuessGenerator, ReportsNotMadeInsteadOfStalling) {
   EXPECT_FALSE(MakeNoGuessBoard(small, 1, -1, 3).made);
   EXPECT_FALSE(MakeNoGuessBoard(small, -2, 0, 3).made);
 
-  // The caller's stop (the game's clock) ends the work at the next step.
+  // Far more mines than any level places: no try succeeds, so the bounds decide the end.
   const logic_test::NationBoard& russia = logic_test::NationBoardNamed("Russia");
+  const int tooMany = russia.shape.CellCount() * 2 / 5;
+  const int middle = russia.shape.CellCount() / 2;
+  NoGuessOptions bounded;
+  bounded.maxPerturbations = 150;
+  const NoGuessBoard spent = MakeNoGuessBoard(russia.shape, tooMany, middle, 9, bounded);
+  EXPECT_FALSE(spent.made);
+  EXPECT_EQ(spent.perturbations, 150);
+  EXPECT_NE(spent.whyNotMade, "");
+
+  // The caller's stop (the game's clock) ends the work at the next step, and nothing is asked
+  // after it said stop.
   int asked = 0;
   NoGuessOptions stopping;
-  stopping.shouldStop = [&asked] { return ++asked > 3; };
-  const NoGuessBoard stopped =
-      MakeNoGuessBoard(russia.shape, russia.mines[2], russia.shape.CellCount() / 2, 9, stopping);
-  if (!stopped.made) {
-    EXPECT_NE(stopped.whyNotMade, "");
-    EXPECT_LE(asked, 5);
-  }
+  stopping.shouldStop = [&asked] { return ++asked >= 3; };
+  const NoGuessBoard stopped = MakeNoGuessBoard(russia.shape, tooMany, middle, 9, stopping);
+  EXPECT_FALSE(stopped.made);
+  EXPECT_EQ(stopped.whyNotMade, "stopped before a layout was proved");
+  EXPECT_EQ(asked, 3);
+  EXPECT_LE(stopped.perturbations, 2);
 }
 
 TEST(NoGuessGenerator, NoMinesLeavesNothingToProve) {
