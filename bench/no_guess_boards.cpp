@@ -4,13 +4,14 @@
 // same mines at random outside the first opening's neighbours and count every cell's number.
 //
 // Besides the time, each figure reports the generator's method: scatters tried, mines moved
-// (perturbations) and plays from the start made to prove a layout, per board, and the share of
-// boards made. Its bound is absolute (target_ms), not a ratio to the floor; scripts/bench
+// (perturbations) and plays from the start made to prove a layout, per board, the share of
+// boards made and the slowest board of the run. Its bound is absolute (target_ms), not a ratio to the floor; scripts/bench
 // prints these lines beside the table.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -100,11 +101,16 @@ void LayOut(benchmark::State& state, const CrazyBoard& board, double targetMs) {
   double perturbations = 0;
   double replays = 0;
   double made = 0;
+  double slowestMs = 0;
   for (auto _ : state) {
     const int first = static_cast<int>(seed * 7919 % board.shape.CellCount());
+    const auto started = std::chrono::steady_clock::now();
     const quillmap::logic::NoGuessBoard laid =
         quillmap::logic::MakeNoGuessBoard(board.shape, board.mines, first, seed++);
     benchmark::DoNotOptimize(laid.mines.data());
+    slowestMs = std::max(slowestMs, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - started)
+                                        .count());
     tries += laid.tries;
     perturbations += laid.perturbations;
     replays += laid.replays;
@@ -118,6 +124,7 @@ void LayOut(benchmark::State& state, const CrazyBoard& board, double targetMs) {
   state.counters["replays"] = replays / n;
   state.counters["made"] = made / n;
   state.counters["target_ms"] = targetMs;
+  state.counters["slowest_ms"] = slowestMs;  // the bound holds per board, not on average
   state.SetLabel(board.name);
 }
 
