@@ -12,6 +12,11 @@
 // the board, the final layout is solved once more from the start, which is the proof; if that
 // play gets stuck, perturbing goes on from where it stopped. A try that needs too many
 // perturbations starts again from a new scatter. Everything follows from the seed.
+//
+// For the board: build the shape with BoardShape::FromGrid(rows, cols, rawTileData) (its cell
+// numbers are the board's cell order), pass the level's mine count and the cell of the first
+// opening, and a shouldStop that reads the game's clock. When `made` is false, lay out a normal
+// board instead; when it is true, place exactly `mines` and open every cell of `openings`.
 
 #include <cstdint>
 #include <functional>
