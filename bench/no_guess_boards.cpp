@@ -5,8 +5,8 @@
 //
 // Besides the time, each figure reports the generator's method: scatters tried, mines moved
 // (perturbations) and plays from the start made to prove a layout, per board, the share of
-// boards made and the slowest board of the run. Its bound is absolute (target_ms), not a ratio to the floor; scripts/bench
-// prints these lines beside the table.
+// boards made and the slowest board of the run. Its bound is absolute (target_ms), not a ratio to
+// the floor; scripts/bench prints these lines beside the table.
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::vector<Nation> NationsByCells() {
-  std::istringstream table(ReadFile(std::string(QUILLMAP_ASSETS_DIR) + "/CSV/World/NationInfoData.csv"));
+  std::istringstream table(
+      ReadFile(std::string(QUILLMAP_ASSETS_DIR) + "/CSV/World/NationInfoData.csv"));
   std::string line;
   std::getline(table, line);
   std::vector<Nation> nations;
@@ -160,10 +161,18 @@ void Scatter(benchmark::State& state, const CrazyBoard& board) {
   }
 }
 
-void BM_NoGuessLargestCrazy(benchmark::State& state) { LayOut(state, Largest(), 1000.0); }
-void BM_NoGuessLargestCrazyFloor(benchmark::State& state) { Scatter(state, Largest()); }
-void BM_NoGuessMedianCrazy(benchmark::State& state) { LayOut(state, Median(), 100.0); }
-void BM_NoGuessMedianCrazyFloor(benchmark::State& state) { Scatter(state, Median()); }
+void BM_NoGuessLargestCrazy(benchmark::State& state) {
+  LayOut(state, Largest(), 1000.0);
+}
+void BM_NoGuessLargestCrazyFloor(benchmark::State& state) {
+  Scatter(state, Largest());
+}
+void BM_NoGuessMedianCrazy(benchmark::State& state) {
+  LayOut(state, Median(), 100.0);
+}
+void BM_NoGuessMedianCrazyFloor(benchmark::State& state) {
+  Scatter(state, Median());
+}
 
 BENCHMARK(BM_NoGuessLargestCrazy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NoGuessLargestCrazyFloor)->Unit(benchmark::kMillisecond)->UseRealTime();

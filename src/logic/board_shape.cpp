@@ -6,7 +6,9 @@ namespace quillmap::logic {
 
 namespace {
 
-bool IsCellCharacter(char c) { return c == 'o' || c == 'm'; }
+bool IsCellCharacter(char c) {
+  return c == 'o' || c == 'm';
+}
 
 }  // namespace
 

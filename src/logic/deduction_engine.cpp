@@ -49,10 +49,7 @@ struct DeductionEngine::Group {
 };
 
 DeductionEngine::DeductionEngine(const BoardShape& shape, int mineCount, DeductionLimits limits)
-    : shape_(&shape),
-      limits_(limits),
-      mineCount_(mineCount),
-      closedCount_(shape.CellCount()) {
+    : shape_(&shape), limits_(limits), mineCount_(mineCount), closedCount_(shape.CellCount()) {
   const int count = shape.CellCount();
   view_.assign(count, CellView::Closed);
   number_.assign(count, 0);
@@ -171,8 +168,8 @@ void DeductionEngine::PairPass(std::vector<Deduction>& out) {
         if (shared == 0) continue;
         for (int cell : shape_->Neighbours(b)) {
           if (view_[cell] != CellView::Closed) continue;
-          const bool nextToA = std::abs(shape_->X(cell) - ax) <= 1 &&
-                               std::abs(shape_->Y(cell) - ay) <= 1;
+          const bool nextToA =
+              std::abs(shape_->X(cell) - ax) <= 1 && std::abs(shape_->Y(cell) - ay) <= 1;
           if (!nextToA) onlyB[countB++] = cell;
         }
         const int missingA = Missing(a);

@@ -24,8 +24,8 @@ namespace quillmap::logic {
 enum class CellView : std::uint8_t { Closed, Open, Mine };
 
 struct DeductionLimits {
-  int searchCells = 30;         // largest group of closed cells searched exhaustively
-  long searchNodes = 60000;     // steps one search may take before it gives up on the group
+  int searchCells = 30;      // largest group of closed cells searched exhaustively
+  long searchNodes = 60000;  // steps one search may take before it gives up on the group
 };
 
 class DeductionEngine {
@@ -54,9 +54,7 @@ class DeductionEngine {
   struct Group;
   void Touch(int cell);
   void TouchAround(int cell);
-  int Missing(int numberCell) const {
-    return number_[numberCell] - minesAround_[numberCell];
-  }
+  int Missing(int numberCell) const { return number_[numberCell] - minesAround_[numberCell]; }
   bool IsActive(int cell) const { return view_[cell] == CellView::Open && closedAround_[cell] > 0; }
 
   void SingleCellPass(std::vector<Deduction>& out);

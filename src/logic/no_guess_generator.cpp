@@ -141,8 +141,8 @@ class Generator {
     for (int cell = 0; cell < shape_.CellCount(); ++cell)
       closedMines += engine.View(cell) == CellView::Closed && mines[cell] ? 1 : 0;
     const int closedSafe = static_cast<int>(awayCells_.size() + edgeCells_.size());
-    const bool crowded = 2 * closedMines * shape_.CellCount() >
-                         3 * mineCount_ * (closedMines + closedSafe);
+    const bool crowded =
+        2 * closedMines * shape_.CellCount() > 3 * mineCount_ * (closedMines + closedSafe);
     if (crowded && !edgeMines_.empty()) return MoveIntoOpenArea(solver);
     const std::vector<int>& targets = awayCells_.empty() ? edgeCells_ : awayCells_;
     if (targets.empty()) return Move::None;

@@ -17,10 +17,14 @@ class SeededRandom {
     return z ^ (z >> 31);
   }
 
-  // A whole number in [0, bound), bound > 0.
+  // A whole number in [0, bound), bound > 0, every value equally likely (draws in the
+  // incomplete last block of the range are drawn again).
   int Below(int bound) {
-    const unsigned __int128 wide = static_cast<unsigned __int128>(Next()) * static_cast<std::uint64_t>(bound);
-    return static_cast<int>(wide >> 64);
+    const std::uint64_t span = static_cast<std::uint64_t>(bound);
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    std::uint64_t draw = Next();
+    while (draw >= limit) draw = Next();
+    return static_cast<int>(draw % span);
   }
 
  private:

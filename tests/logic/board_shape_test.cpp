@@ -26,8 +26,8 @@ TEST(BoardShape, ReadsTheGridFromTheTopRowDownAsTheBoardDoes) {
 }
 
 TEST(BoardShape, CountsMarkedMineCellsAndIgnoresAShortOrLongGrid) {
-  EXPECT_EQ(BoardShape::FromGrid(2, 2, "omo").CellCount(), 3);          // last position missing
-  EXPECT_EQ(BoardShape::FromGrid(1, 2, "oooooo").CellCount(), 2);       // extra characters
+  EXPECT_EQ(BoardShape::FromGrid(2, 2, "omo").CellCount(), 3);     // last position missing
+  EXPECT_EQ(BoardShape::FromGrid(1, 2, "oooooo").CellCount(), 2);  // extra characters
   EXPECT_EQ(BoardShape::FromGrid(0, 5, "ooooo").CellCount(), 0);
   EXPECT_EQ(BoardShape::FromGrid(-3, 5, "ooooo").CellCount(), 0);
 }
@@ -54,9 +54,9 @@ TEST(BoardShape, IslandsAreJoinedThroughDiagonalsButNotAcrossAGap) {
   };
   const Case cases[] = {
       {{"oo.oo"}, 2},
-      {{"o.", ".o"}, 1},            // a diagonal touch joins
+      {{"o.", ".o"}, 1},  // a diagonal touch joins
       {{"o..", "..o"}, 2},
-      {{"ooo", "o.o", "ooo"}, 1},   // a ring around a hole
+      {{"ooo", "o.o", "ooo"}, 1},  // a ring around a hole
       {{"o.o.o", ".....", "o...o"}, 5},
       {{}, 0},
   };

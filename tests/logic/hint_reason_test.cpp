@@ -48,7 +48,8 @@ TEST(HintReason, NamesACellTheOpenNumbersProveAndTheRule) {
 TEST(HintReason, OffersASafeCellBeforeAMineTheSameRuleProves) {
   // closed, 1, 0, closed: the 1 proves the first cell a mine, the 0 the last one safe.
   const BoardShape strip = BoardShape::FromRows({"oooo"});
-  const std::optional<Deduction> hint = FindProvableCell(strip, {kClosedCell, 1, 0, kClosedCell}, 1);
+  const std::optional<Deduction> hint =
+      FindProvableCell(strip, {kClosedCell, 1, 0, kClosedCell}, 1);
   ASSERT_TRUE(hint.has_value());
   EXPECT_EQ(*hint, (Deduction{3, false, ProofRule::SingleCell}));
 }

@@ -50,16 +50,16 @@ struct HandShape {
 };
 
 const HandShape kHandShapes[] = {
-    {"a rectangle at expert density", {"oooooooooooooooo", "oooooooooooooooo", "oooooooooooooooo",
-                                       "oooooooooooooooo", "oooooooooooooooo", "oooooooooooooooo",
-                                       "oooooooooooooooo", "oooooooooooooooo"},
+    {"a rectangle at expert density",
+     {"oooooooooooooooo", "oooooooooooooooo", "oooooooooooooooo", "oooooooooooooooo",
+      "oooooooooooooooo", "oooooooooooooooo", "oooooooooooooooo", "oooooooooooooooo"},
      26},
     {"a ring around a hole", {"ooooooo", "ooooooo", "oo...oo", "oo...oo", "ooooooo", "ooooooo"}, 5},
     {"two blocks and a one-cell strait", {"oooo.oooo", "oooooooooo", "oooo.oooo", "oooo.oooo"}, 5},
     // Each island's start and its neighbours stay clear, which leaves three cells for mines.
     {"islands, one of a single cell", {"ooo..o..oooo", "ooo.....oooo", "ooo.....oooo"}, 2},
-    {"a thin diagonal strip", {"oo......", ".oo.....", "..oo....", "...oo...", "....oo..",
-                               ".....oo.", "......oo"},
+    {"a thin diagonal strip",
+     {"oo......", ".oo.....", "..oo....", "...oo...", "....oo..", ".....oo.", "......oo"},
      2},
 };
 

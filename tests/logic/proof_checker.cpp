@@ -38,7 +38,9 @@ struct Board {
     for (int other : around[cell]) left -= state[other] == kMine ? 1 : 0;
     return left;
   }
-  int MarkedMines() const { return static_cast<int>(std::count(state.begin(), state.end(), kMine)); }
+  int MarkedMines() const {
+    return static_cast<int>(std::count(state.begin(), state.end(), kMine));
+  }
 };
 
 // The closed cells tied to `start` through numbers they share, in breadth-first order.
@@ -87,8 +89,8 @@ bool Arrangeable(const Board& board, const std::vector<int>& cells, bool firstIs
     return true;
   };
   auto search = [&](auto&& self, std::size_t at, int mines) -> bool {
-    if (mineTotal >= 0 && (mines > mineTotal ||
-                           mines + static_cast<int>(cells.size() - at) < mineTotal))
+    if (mineTotal >= 0 &&
+        (mines > mineTotal || mines + static_cast<int>(cells.size() - at) < mineTotal))
       return false;
     if (!acceptable()) return false;
     if (at == cells.size()) return mineTotal < 0 || mines == mineTotal;

@@ -23,7 +23,8 @@ TEST(ThreeBV, CountsOpeningsAndTheNumbersNoOpeningReaches) {
       {"every cell a mine", {"**", "**"}, 0},
       {"a number wedged between mines", {"*o*", "***"}, 1},
       {"a numbered cell next to an opening costs nothing",
-       {"ooooo", "ooooo", "oo*oo", "ooooo", "ooooo"}, 1},
+       {"ooooo", "ooooo", "oo*oo", "ooooo", "ooooo"},
+       1},
       {"an empty board", {}, 0},
   };
   for (const Case& c : cases) {
