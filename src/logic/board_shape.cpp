@@ -16,12 +16,17 @@ BoardShape BoardShape::FromGrid(int rows, int cols, std::string_view grid) {
   BoardShape shape;
   shape.rows_ = std::max(rows, 0);
   shape.cols_ = std::max(cols, 0);
-  shape.cellAt_.assign(static_cast<std::size_t>(shape.rows_) * shape.cols_, -1);
-  std::size_t i = 0;
-  for (int y = shape.rows_ - 1; y >= 0; --y) {
-    for (int x = 0; x < shape.cols_; ++x, ++i) {
-      if (i < grid.size() && IsCellCharacter(grid[i])) shape.AddCell(x, y);
-    }
+  // Only the positions the grid string reaches can hold a cell, so the look-up table (and the
+  // walk) end with the string: a map file claiming a huge grid costs no more than its text.
+  const std::uint64_t positions = static_cast<std::uint64_t>(shape.rows_) * shape.cols_;
+  const std::size_t filled =
+      static_cast<std::size_t>(std::min<std::uint64_t>(positions, grid.size()));
+  shape.cellAt_.assign(filled, -1);
+  for (std::size_t i = 0; i < filled; ++i) {
+    if (!IsCellCharacter(grid[i])) continue;
+    const int x = static_cast<int>(i % shape.cols_);
+    const int y = shape.rows_ - 1 - static_cast<int>(i / shape.cols_);
+    shape.AddCell(x, y);
   }
   shape.Link();
   return shape;
@@ -40,7 +45,8 @@ BoardShape BoardShape::FromRows(const std::vector<std::string>& rowsFromTop) {
 
 int BoardShape::CellAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return -1;
-  return cellAt_[static_cast<std::size_t>(rows_ - 1 - y) * cols_ + x];
+  const std::size_t index = static_cast<std::size_t>(rows_ - 1 - y) * cols_ + x;
+  return index < cellAt_.size() ? cellAt_[index] : -1;
 }
 
 void BoardShape::AddCell(int x, int y) {

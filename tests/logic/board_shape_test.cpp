@@ -32,6 +32,18 @@ TEST(BoardShape, CountsMarkedMineCellsAndIgnoresAShortOrLongGrid) {
   EXPECT_EQ(BoardShape::FromGrid(-3, 5, "ooooo").CellCount(), 0);
 }
 
+TEST(BoardShape, AHugeGridInAMapFileCostsNoMoreThanItsText) {
+  // A damaged map claiming two billion positions in each direction: only the four characters
+  // of its string are looked at; the cells sit in the top row.
+  const BoardShape shape = BoardShape::FromGrid(2000000000, 2000000000, "oxoo");
+  ASSERT_EQ(shape.CellCount(), 3);
+  EXPECT_EQ(shape.CellAt(0, 1999999999), 0);
+  EXPECT_EQ(shape.CellAt(2, 1999999999), 1);
+  EXPECT_EQ(shape.CellAt(1, 1999999999), -1);
+  EXPECT_EQ(shape.CellAt(0, 0), -1);
+  EXPECT_EQ(shape.Neighbours(1).size(), 1u);
+}
+
 TEST(BoardShape, NeighboursAreTheEightAroundThatHoldACellInTheBoardsOrder) {
   // o o o
   // o . o    (a hole in the middle)
