@@ -52,7 +52,8 @@ class BoardShape {
 
   int rows_ = 0;
   int cols_ = 0;
-  std::vector<int> cellAt_;  // -1 for no cell; index (rows - 1 - y) * cols + x, up to the grid's end
+  std::vector<int>
+      cellAt_;  // -1 for no cell; index (rows - 1 - y) * cols + x, up to the grid's end
   std::vector<int> x_;
   std::vector<int> y_;
   std::vector<int> neighbourStart_;

@@ -20,6 +20,10 @@ struct Deduction {
   int cell = -1;
   bool mine = false;  // true: proved to hold a mine; false: proved safe
   ProofRule rule = ProofRule::SingleCell;
+  // The open numbers the rule read, for showing the player why: one for a single cell, two for
+  // a pair; -1 where the rule read more (a search) or none (the count, the openings).
+  int firstNumber = -1;
+  int secondNumber = -1;
 
   bool operator==(const Deduction&) const = default;
 };

@@ -105,11 +105,12 @@ void DeductionEngine::SetNumber(int cell, int number) {
   Touch(cell);
 }
 
-void DeductionEngine::Propose(int cell, bool mine, ProofRule rule, std::vector<Deduction>& out) {
+void DeductionEngine::Propose(int cell, bool mine, ProofRule rule, std::vector<Deduction>& out,
+                              int firstNumber, int secondNumber) {
   if (proposed_[cell] || view_[cell] != CellView::Closed) return;
   proposed_[cell] = 1;
   proposedCells_.push_back(cell);
-  out.push_back({cell, mine, rule});
+  out.push_back({cell, mine, rule, firstNumber, secondNumber});
 }
 
 std::vector<Deduction> DeductionEngine::NextDeductions() {
@@ -133,7 +134,8 @@ void DeductionEngine::SingleCellPass(std::vector<Deduction>& out) {
     const bool allMines = missing == closedAround_[cell];
     if (!allSafe && !allMines) continue;
     for (int other : shape_->Neighbours(cell))
-      if (view_[other] == CellView::Closed) Propose(other, allMines, ProofRule::SingleCell, out);
+      if (view_[other] == CellView::Closed)
+        Propose(other, allMines, ProofRule::SingleCell, out, cell);
   }
 }
 
@@ -178,13 +180,13 @@ void DeductionEngine::PairPass(std::vector<Deduction>& out) {
         const int mostShared = std::min({shared, missingA, missingB});
         if (leastShared > mostShared) continue;  // contradictory view; prove nothing from it
         if (countA > 0 && missingA - leastShared == 0)
-          for (int i = 0; i < countA; ++i) Propose(onlyA[i], false, ProofRule::Pair, out);
+          for (int i = 0; i < countA; ++i) Propose(onlyA[i], false, ProofRule::Pair, out, a, b);
         if (countA > 0 && missingA - mostShared == countA)
-          for (int i = 0; i < countA; ++i) Propose(onlyA[i], true, ProofRule::Pair, out);
+          for (int i = 0; i < countA; ++i) Propose(onlyA[i], true, ProofRule::Pair, out, a, b);
         if (countB > 0 && missingB - leastShared == 0)
-          for (int i = 0; i < countB; ++i) Propose(onlyB[i], false, ProofRule::Pair, out);
+          for (int i = 0; i < countB; ++i) Propose(onlyB[i], false, ProofRule::Pair, out, a, b);
         if (countB > 0 && missingB - mostShared == countB)
-          for (int i = 0; i < countB; ++i) Propose(onlyB[i], true, ProofRule::Pair, out);
+          for (int i = 0; i < countB; ++i) Propose(onlyB[i], true, ProofRule::Pair, out, a, b);
       }
     }
   }

@@ -60,7 +60,8 @@ class DeductionEngine {
   void SingleCellPass(std::vector<Deduction>& out);
   void PairPass(std::vector<Deduction>& out);
   void SearchPass(std::vector<Deduction>& out);
-  void Propose(int cell, bool mine, ProofRule rule, std::vector<Deduction>& out);
+  void Propose(int cell, bool mine, ProofRule rule, std::vector<Deduction>& out,
+               int firstNumber = -1, int secondNumber = -1);
   std::vector<Group> FrontierGroups() const;
   bool Enumerate(Group& group);
   void GlobalCountPass(std::vector<Group>& groups, std::vector<Deduction>& out);

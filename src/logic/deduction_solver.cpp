@@ -34,14 +34,15 @@ void DeductionSolver::OpenStart(int cell) {
     contradicted_ = true;
     return;
   }
-  Reveal(cell, ProofRule::Opening);
+  Reveal({cell, false, ProofRule::Opening});
 }
 
-void DeductionSolver::Reveal(int cell, ProofRule rule) {
+void DeductionSolver::Reveal(const Deduction& step) {
+  const int cell = step.cell;
   if (engine_.View(cell) != CellView::Closed) return;
   engine_.Open(cell, numbers_[cell]);
   ++openCount_;
-  proof_.push_back({cell, false, rule});
+  proof_.push_back(step);
   if (numbers_[cell] != 0) return;
   cascade_.push_back(cell);
   while (!cascade_.empty()) {
@@ -71,7 +72,7 @@ bool DeductionSolver::Run() {
         engine_.MarkMine(step.cell);
         proof_.push_back(step);
       } else {
-        Reveal(step.cell, step.rule);
+        Reveal(step);
       }
     }
   }

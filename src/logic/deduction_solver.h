@@ -39,7 +39,7 @@ class DeductionSolver {
   int NumberAt(int cell) const { return numbers_[cell]; }
 
  private:
-  void Reveal(int cell, ProofRule rule);
+  void Reveal(const Deduction& step);
 
   const BoardShape* shape_;
   std::vector<char> mines_;

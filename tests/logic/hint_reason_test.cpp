@@ -39,8 +39,18 @@ TEST(HintReason, NamesACellTheOpenNumbersProveAndTheRule) {
     EXPECT_EQ(hint->mine, static_cast<bool>(board.mines[hint->cell]));
     EXPECT_EQ(hint->rule, c.rule);
     EXPECT_EQ(hint->mine, c.mine);
+    // The numbers named as the reason: one for a single cell, two for a pair, each open.
+    const std::vector<int> shown = ShownAfterStart(board);
+    const int named = (hint->firstNumber >= 0 ? 1 : 0) + (hint->secondNumber >= 0 ? 1 : 0);
+    EXPECT_EQ(named, c.rule == ProofRule::Pair ? 2 : 1);
+    for (int number : {hint->firstNumber, hint->secondNumber}) {
+      if (number >= 0) {
+        EXPECT_NE(shown[number], kClosedCell);
+      }
+    }
     if (c.rule != ProofRule::Pair) {
       EXPECT_EQ(hint->cell, board.shape.CellAt(c.x, c.y));
+      EXPECT_EQ(hint->firstNumber, board.shape.CellAt(c.x - 1, c.y));
     }
   }
 }
@@ -51,7 +61,7 @@ TEST(HintReason, OffersASafeCellBeforeAMineTheSameRuleProves) {
   const std::optional<Deduction> hint =
       FindProvableCell(strip, {kClosedCell, 1, 0, kClosedCell}, 1);
   ASSERT_TRUE(hint.has_value());
-  EXPECT_EQ(*hint, (Deduction{3, false, ProofRule::SingleCell}));
+  EXPECT_EQ(*hint, (Deduction{3, false, ProofRule::SingleCell, 2, -1}));
 }
 
 TEST(HintReason, FindsNothingInA5050AndTrustsNoFlag) {

@@ -62,14 +62,9 @@ std::vector<int> TiedCells(const Board& board, int start) {
 
 // Is there an arrangement of mines over `cells` (with cells[0] fixed to `firstIsMine`) that
 // every number around them accepts, holding exactly `mineTotal` mines (any number when -1)?
-bool Arrangeable(const Board& board, const std::vector<int>& cells, bool firstIsMine,
-                 int mineTotal) {
-  std::vector<int> numbers;
-  for (int cell : cells)
-    for (int number : board.around[cell])
-      if (board.IsNumberWithClosed(number) &&
-          std::find(numbers.begin(), numbers.end(), number) == numbers.end())
-        numbers.push_back(number);
+// Only the given numbers are asked.
+bool ArrangeableFor(const Board& board, const std::vector<int>& cells,
+                    const std::vector<int>& numbers, bool firstIsMine, int mineTotal) {
   std::vector<int> placed(board.shape.CellCount(), -1);
   auto acceptable = [&]() {
     for (int number : numbers) {
@@ -103,6 +98,45 @@ bool Arrangeable(const Board& board, const std::vector<int>& cells, bool firstIs
     return false;
   };
   return search(search, 0, 0);
+}
+
+bool Arrangeable(const Board& board, const std::vector<int>& cells, bool firstIsMine,
+                 int mineTotal) {
+  std::vector<int> numbers;
+  for (int cell : cells)
+    for (int number : board.around[cell])
+      if (board.IsNumberWithClosed(number) &&
+          std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+        numbers.push_back(number);
+  return ArrangeableFor(board, cells, numbers, firstIsMine, mineTotal);
+}
+
+// A single-cell or pair step names the numbers it read: they alone must force the claim, since
+// they are what the player is shown as the reason.
+std::string CheckNamedNumbers(const Board& board, const Deduction& step) {
+  std::vector<int> numbers;
+  for (int number : {step.firstNumber, step.secondNumber})
+    if (number >= 0) numbers.push_back(number);
+  const std::size_t wanted = step.rule == ProofRule::Pair ? 2 : 1;
+  if (numbers.size() != wanted) return "names the wrong count of numbers";
+  std::vector<int> cells{step.cell};
+  for (int number : numbers) {
+    if (number >= board.shape.CellCount() || board.state[number] != kOpen)
+      return "names a cell that is not an open number";
+    for (int other : board.around[number])
+      if (board.state[other] == kClosed &&
+          std::find(cells.begin(), cells.end(), other) == cells.end())
+        cells.push_back(other);
+  }
+  if (std::find(board.around[numbers[0]].begin(), board.around[numbers[0]].end(), step.cell) ==
+          board.around[numbers[0]].end() &&
+      (numbers.size() < 2 ||
+       std::find(board.around[numbers[1]].begin(), board.around[numbers[1]].end(), step.cell) ==
+           board.around[numbers[1]].end()))
+    return "names numbers the cell does not touch";
+  if (ArrangeableFor(board, cells, numbers, !step.mine, -1))
+    return "not forced by the numbers it names";
+  return "";
 }
 
 bool TiedToNumber(const Board& board, int cell) {
@@ -180,6 +214,10 @@ std::string CheckProof(const BoardShape& shape, const std::vector<char>& mines,
         nextToZero = nextToZero || (board.state[other] == kOpen && board.number[other] == 0);
       if (!nextToZero) return where + "no open zero beside it";
     } else {
+      if (step.rule == ProofRule::SingleCell || step.rule == ProofRule::Pair) {
+        const std::string named = CheckNamedNumbers(board, step);
+        if (!named.empty()) return where + named;
+      }
       const bool tied = TiedToNumber(board, step.cell);
       const bool localCounterexample =
           !tied || Arrangeable(board, TiedCells(board, step.cell), !step.mine, -1);

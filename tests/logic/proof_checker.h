@@ -3,7 +3,9 @@
 // is replayed step by step, and every claim ("this cell is safe", "this cell is a mine") must
 // hold in every arrangement of mines that agrees with the open numbers at that moment (and,
 // for a claim made from the mine count, with the number of mines left). The arrangements are
-// searched by plain backtracking over the closed cells that the claim's cell is tied to.
+// searched by plain backtracking over the closed cells that the claim's cell is tied to. A
+// single-cell or pair step must also be forced by the numbers it names alone, since those are
+// what a hint shows the player as the reason.
 
 #include <string>
 #include <vector>
