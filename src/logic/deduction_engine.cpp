@@ -300,7 +300,6 @@ bool DeductionEngine::Enumerate(Group& group) {
     mine[at] = 0;
   };
   search(search, 0, 0);
-  searchWork_ += nodes;
   group.searched = finished;
   return finished;
 }

@@ -47,9 +47,6 @@ class DeductionEngine {
   // nothing can be proved from what is on screen.
   std::vector<Deduction> NextDeductions();
 
-  // Work done so far by the searches (nodes visited), for reports.
-  long SearchWork() const { return searchWork_; }
-
  private:
   struct Group;
   void Touch(int cell);
@@ -71,7 +68,6 @@ class DeductionEngine {
   int mineCount_;
   int closedCount_;
   int provedMines_ = 0;
-  long searchWork_ = 0;
   std::vector<CellView> view_;
   std::vector<std::int8_t> number_;
   std::vector<std::int8_t> closedAround_;
