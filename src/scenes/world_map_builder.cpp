@@ -155,10 +155,12 @@ class PictureDecoder {
   PictureDecoder(engine::Resources& resources, engine::ImageCodec& codec, int threads)
       : resources_(resources), codec_(codec), threads_(threads) {}
 
-  void Want(const std::string& path) {
+  // withMask: the picture is a nation's shape, whose mask is made on the worker too.
+  void Want(const std::string& path, bool withMask = false) {
     if (path.empty() || index_.count(path) != 0) return;
     index_[path] = paths_.size();
     paths_.push_back(path);
+    wantsMask_.push_back(withMask);
   }
 
   // Reads the files here (the resource paths are checked on this thread), decodes them on
@@ -167,6 +169,7 @@ class PictureDecoder {
     const size_t count = paths_.size();
     bytes_.assign(count, {});
     images_.assign(count, {});
+    masks_.assign(count, {});
     for (size_t i = 0; i < count; ++i) {
       if (resources_.Exists(paths_[i])) bytes_[i] = resources_.LoadBytes(paths_[i]);
     }
@@ -176,7 +179,10 @@ class PictureDecoder {
         if (bytes_[i].empty()) continue;
         std::string error;
         engine::PixelImage image;
-        if (codec_.Decode(bytes_[i], image, error) && !image.Empty()) images_[i] = std::move(image);
+        if (codec_.Decode(bytes_[i], image, error) && !image.Empty()) {
+          if (wantsMask_[i]) masks_[i] = quillmap::ShapeMask::FromImage(image);
+          images_[i] = std::move(image);
+        }
         std::vector<std::uint8_t>().swap(bytes_[i]);
       }
     };
@@ -202,6 +208,13 @@ class PictureDecoder {
     return texture;
   }
 
+  // The mask made with a picture asked for with one; empty otherwise.
+  quillmap::ShapeMask TakeMask(const std::string& path) {
+    const auto found = index_.find(path);
+    if (found == index_.end()) return {};
+    return std::exchange(masks_[found->second], {});
+  }
+
  private:
   engine::Resources& resources_;
   engine::ImageCodec& codec_;
@@ -210,6 +223,8 @@ class PictureDecoder {
   std::vector<std::string> paths_;
   std::vector<std::vector<std::uint8_t>> bytes_;
   std::vector<engine::PixelImage> images_;
+  std::vector<bool> wantsMask_;
+  std::vector<quillmap::ShapeMask> masks_;
 };
 
 // Pictures wider or taller than this are drawn in tiles: a renderer may refuse, or sample
@@ -233,7 +248,7 @@ std::shared_ptr<engine::Texture2D> CopyTile(const engine::PixelImage& image, int
 constexpr int kPageSide = 4096;
 
 // Pictures of the map that are only ever drawn: their pixels go once the renderer has its copy.
-// (The nations' shapes keep theirs: a tap picks a nation by the alpha under it.)
+// (A nation's shape is picked by its mask, made from its pixels before they go.)
 std::shared_ptr<engine::Texture2D> DrawnOnly(std::shared_ptr<engine::Texture2D> picture) {
   if (picture) picture->MarkNoLongerReadable();
   return picture;
@@ -353,7 +368,7 @@ class WorldMapBuilder {
     for (const ZoneEntry& zone : world_.zones) {
       for (const NationEntry& nation : zone.nations) {
         if (table == nullptr || table->count(nation.name) == 0) continue;
-        decoder_.Want(NationPath("Cover", nation.name));
+        decoder_.Want(NationPath("Cover", nation.name), true);
         decoder_.Want(NationPath("Edge", nation.name));
       }
     }
@@ -580,6 +595,9 @@ class WorldMapBuilder {
       Skip(entry.name, "its shape picture is missing");
       return;
     }
+    quillmap::ShapeMask mask = decoder_.TakeMask(NationPath("Cover", entry.name));
+    // The pick reads the mask: the shape's own pixels are needed only until the renderer has them.
+    if (!mask.empty()) DrawnOnly(cover);
     std::shared_ptr<engine::Texture2D> edge = DrawnOnly(decoder_.Take(NationPath("Edge", entry.name)));
     engine::GameObject* object = Object(group, entry.name, worldLayer_, {entry.x, entry.y, 0});
     object->SetActive(false);
@@ -595,13 +613,14 @@ class WorldMapBuilder {
     if (edge) paged_.outlines.push_back(edge);
     nation->preloadedCover = std::move(cover);
     nation->preloadedEdge = std::move(edge);
+    nation->preloadedMask = std::move(mask);
     object->SetActive(true);
     ++result_.nationCount;
   }
 
   // Each kind of picture drawn at one depth of the map (continent areas, continent lines,
   // nation shapes, outlines) shares pages, in the order drawn: the map then takes a draw or
-  // two per kind instead of one per picture. The shapes keep their own pixels for the pick.
+  // two per kind instead of one per picture.
   void PackPictures() {
     const int limit = scene_.engine().renderer().MaxTextureSide();
     const int side = limit > 0 ? std::min(kPageSide, limit) : kPageSide;

@@ -52,9 +52,11 @@ void Nation::Start() {
   engine::Resources& resources = engine()->resources();
   clearImage = preloadedCover ? preloadedCover : LoadCover(resources, nationName);
   std::shared_ptr<engine::Texture2D> edgeImage = preloadedEdge ? preloadedEdge : LoadEdge(resources, nationName);
+  const bool handedOver = preloadedCover != nullptr;
   // The textures live on the widgets from here on.
   preloadedCover.reset();
   preloadedEdge.reset();
+  TakeShapeMask(handedOver);
 
   if (nationTexture) {
     if (clearImage) {
@@ -75,6 +77,18 @@ void Nation::Start() {
     engine::Log::Warning("Nation: {} is not in the nation table", nationName);
   }
   UpdateUI();
+}
+
+void Nation::TakeShapeMask(bool handedOver) {
+  if (!preloadedMask.empty()) {
+    shapeMask = std::move(preloadedMask);
+    preloadedMask = ShapeMask();
+  } else if (clearImage && !clearImage->pixelsDropped()) {
+    shapeMask = ShapeMask::FromImage(clearImage->image());
+  }
+  // A shape handed over by the map is ours alone: with its mask made, only the renderer needs
+  // its pixels. One loaded through the resources may be shared, and keeps them.
+  if (handedOver && clearImage && !shapeMask.empty()) clearImage->MarkNoLongerReadable();
 }
 
 void Nation::CreateOutline(const std::shared_ptr<engine::Texture2D>& edgeImage) {

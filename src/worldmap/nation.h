@@ -12,6 +12,7 @@
 #include "engine/ref.h"
 #include "shell/nation_info_data.h"
 #include "worldmap/clear_nation_data.h"
+#include "worldmap/shape_mask.h"
 
 namespace engine {
 class Resources;
@@ -47,10 +48,18 @@ class Nation : public engine::Component {
   void UpdateUI();
   void SetSelect(bool select);
 
+  // Whether the shape covers pixel (x, y) of its picture, y from the bottom row; false outside
+  // the picture or for a nation without a shape. Read from the shape's mask, which stays
+  // after the picture's own pixels went to the renderer.
+  bool IsOpaqueAt(int x, int y) const { return shapeMask.IsOpaqueAt(x, y); }
+  ShapeMask shapeMask;
+
   // The scene may hand over the shape and outline decoded ahead (in parallel, at build
   // time); Start loads whatever is not handed over and lets go of these.
   std::shared_ptr<engine::Texture2D> preloadedCover;
   std::shared_ptr<engine::Texture2D> preloadedEdge;
+  // The shape's mask made ahead with the picture; without one Start makes it from the shape.
+  ShapeMask preloadedMask;
 
   // "Texture/" + prefix + "/Cover/" + key and ".../Edge/" + key; nullptr when missing.
   static std::shared_ptr<engine::Texture2D> LoadCover(engine::Resources& resources, const std::string& nationName);
@@ -60,6 +69,7 @@ class Nation : public engine::Component {
   void Start() override;
 
  private:
+  void TakeShapeMask(bool handedOver);
   void CreateOutline(const std::shared_ptr<engine::Texture2D>& edgeImage);
 };
 

@@ -248,7 +248,7 @@ bool WorldMapManager::HitsOpaquePixel(const Nation& nation, const engine::Vector
   const engine::Vector2 pixel{fromCentre.x + static_cast<float>(w / 2), fromCentre.y + static_cast<float>(h / 2)};
   if (pixel.x < 0 || pixel.y < 0 || pixel.x > static_cast<float>(w) || pixel.y > static_cast<float>(h)) return false;
   // A read on the far edge (x = w or y = h) lands on the last column or row.
-  const engine::Color color = image->GetPixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+  const engine::Color color{1, 1, 1, nation.IsOpaqueAt(std::min(static_cast<int>(pixel.x), w - 1), std::min(static_cast<int>(pixel.y), h - 1)) ? 1.0f : 0.0f};
   engine::Log::Info("tourched world hit point -> " + Describe(worldPoint));
   engine::Log::Info("Clicked Position -> " + Describe(fromCentre));
   engine::Log::Info(fmt::format("Clicked texturePos  -> ({}, {})", w / 2, h / 2));

@@ -144,8 +144,9 @@ TEST(WorldMapSceneTest, TheWholeMapIsDrawnInAHandfulOfBatches) {
     const std::shared_ptr<engine::Texture2D> shape = nation->NationTexture()->mainTexture();
     ASSERT_NE(shape->page(), nullptr);
     shapePages.insert(shape->page().get());
-    EXPECT_TRUE(shape->isReadable()) << "a tap picks a nation by the shape's own pixels";
-    EXPECT_FALSE(shape->pixelsDropped());
+    EXPECT_TRUE(shape->pixelsDropped()) << "a tap reads the nation's mask; the page holds the pixels";
+    EXPECT_EQ(nation->shapeMask.width(), shape->width());
+    EXPECT_EQ(nation->shapeMask.height(), shape->height());
     const std::shared_ptr<engine::Texture2D> outline = nation->coverTexture->mainTexture();
     ASSERT_NE(outline->page(), nullptr);
     outlinePages.insert(outline->page().get());
@@ -157,6 +158,36 @@ TEST(WorldMapSceneTest, TheWholeMapIsDrawnInAHandfulOfBatches) {
   s.h.Step();
   const engine::RenderPass& pass = s.h.engine().renderPass();
   EXPECT_GT(pass.lastKeptItemCount(), pass.lastItemCount() / 2);
+}
+
+// The pick reads a nation's mask, not its picture: every mask must say what the committed
+// shape's alpha says, pixel for pixel, with y from the bottom row.
+TEST(WorldMapSceneTest, EveryNationsMaskIsItsShapesAlpha) {
+  WorldMapScene s(1280, 800);
+  const std::filesystem::path covers = std::filesystem::path(s.h.engine().resources().assetsPath()) / "Texture/World/Cover";
+  int checked = 0;
+  for (quillmap::Nation* nation : s.Nations()) {
+    SCOPED_TRACE(nation->NationName());
+    std::ifstream file(covers / (nation->NationName() + ".png"), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    engine::PixelImage image;
+    std::string error;
+    ASSERT_TRUE(s.codec.Decode(bytes, image, error)) << error;
+    ASSERT_EQ(nation->shapeMask.width(), image.width);
+    ASSERT_EQ(nation->shapeMask.height(), image.height);
+    int wrong = 0;
+    for (int row = 0; row < image.height; ++row) {
+      for (int x = 0; x < image.width; ++x) {
+        const bool opaque = image.rgba[(static_cast<size_t>(row) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4 + 3] != 0;
+        wrong += nation->IsOpaqueAt(x, image.height - 1 - row) != opaque;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(nation->IsOpaqueAt(image.width, 0));
+    EXPECT_FALSE(nation->IsOpaqueAt(0, -1));
+    ++checked;
+  }
+  EXPECT_EQ(checked, static_cast<int>(s.game->nationInfoDataList.size()));
 }
 
 TEST(WorldMapSceneTest, TheControllerHasEveryFieldOfTheScene) {
