@@ -73,4 +73,47 @@ PictureTiles CutIntoTiles(const PixelImage& image, int side) {
   return cut;
 }
 
+PictureParts GatherTiles(PictureTiles tiles) {
+  PictureParts gathered;
+  if (tiles.tiles.empty()) return gathered;
+  std::size_t area = 0;
+  int widest = 0;
+  for (const PictureTile& tile : tiles.tiles) {
+    area += static_cast<std::size_t>(tile.pixels.width) * static_cast<std::size_t>(tile.pixels.height);
+    widest = std::max(widest, tile.pixels.width);
+  }
+  // Rows of tiles (shelves) no wider than the square of the same area.
+  int rowLimit = widest;
+  while (static_cast<std::size_t>(rowLimit) * static_cast<std::size_t>(rowLimit) < area) rowLimit += widest;
+  std::vector<IntRect> framed;
+  framed.reserve(tiles.tiles.size());
+  int x = 0, y = 0, rowHeight = 0, width = 0;
+  for (const PictureTile& tile : tiles.tiles) {
+    if (x > 0 && x + tile.pixels.width > rowLimit) {
+      x = 0;
+      y += rowHeight;
+      rowHeight = 0;
+    }
+    framed.push_back({x, y, tile.pixels.width, tile.pixels.height});
+    x += tile.pixels.width;
+    width = std::max(width, x);
+    rowHeight = std::max(rowHeight, tile.pixels.height);
+  }
+  PixelImage& image = gathered.image;
+  image.width = width;
+  image.height = y + rowHeight;
+  image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4, 0);
+  for (std::size_t i = 0; i < tiles.tiles.size(); ++i) {
+    const PictureTile& tile = tiles.tiles[i];
+    const IntRect& at = framed[i];
+    const std::size_t rowBytes = static_cast<std::size_t>(tile.pixels.width) * 4;
+    for (int row = 0; row < tile.pixels.height; ++row) {
+      std::memcpy(image.rgba.data() + (static_cast<std::size_t>(at.y + row) * image.width + at.x) * 4,
+                  tile.pixels.rgba.data() + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+    }
+    gathered.parts.push_back({tile.place, {at.x + 1, at.y + 1, tile.place.width, tile.place.height}});
+  }
+  return gathered;
+}
+
 }  // namespace engine

@@ -33,4 +33,20 @@ struct PictureTiles {
 // side >= 1; an image whose pixels do not match its size gives no tiles.
 PictureTiles CutIntoTiles(const PixelImage& image, int side);
 
+// A part of a picture kept in a smaller image: where it lies in the picture and in the image
+// (both rows from the top, without the frame the image keeps around it).
+struct PicturePart {
+  IntRect inPicture;
+  IntRect inImage;
+};
+
+struct PictureParts {
+  PixelImage image;
+  std::vector<PicturePart> parts;
+};
+
+// The kept tiles side by side in rows (with their frames) in one image about as wide as it
+// is tall: what a picture that is mostly empty boxes needs to keep of itself.
+PictureParts GatherTiles(PictureTiles tiles);
+
 }  // namespace engine

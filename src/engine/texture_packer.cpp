@@ -84,8 +84,9 @@ void TexturePacker::Occupy(const IntRect& box) {
 
 bool TexturePacker::Add(const std::shared_ptr<Texture2D>& picture) {
   if (!picture || !HasItsPixels(*picture) || picture->page() || picture->filterMode != options_.filter) return false;
-  if (picture->width() + 2 * options_.border > options_.pageSide ||
-      picture->height() + 2 * options_.border > options_.pageSide) {
+  // A picture kept in parts takes the room of its image of them.
+  if (picture->image().width + 2 * options_.border > options_.pageSide ||
+      picture->image().height + 2 * options_.border > options_.pageSide) {
     return false;
   }
   if (std::find(pictures_.begin(), pictures_.end(), picture) != pictures_.end()) return false;
@@ -99,8 +100,8 @@ bool TexturePacker::LayOut(const std::vector<std::size_t>& order, bool onePageOn
   StartPage();
   for (std::size_t index : order) {
     const std::shared_ptr<Texture2D>& picture = pictures_[index];
-    const int framedWidth = picture->width() + 2 * options_.border;
-    const int framedHeight = picture->height() + 2 * options_.border;
+    const int framedWidth = picture->image().width + 2 * options_.border;
+    const int framedHeight = picture->image().height + 2 * options_.border;
     IntRect box = FindPlace(framedWidth, framedHeight);
     if (box.x < 0) {
       if (onePageOnly) return false;
@@ -112,7 +113,7 @@ bool TexturePacker::LayOut(const std::vector<std::size_t>& order, bool onePageOn
     page.width = std::max(page.width, box.x + box.width);
     page.height = std::max(page.height, box.y + box.height);
     page.pictures.push_back(
-        {picture, {box.x + options_.border, box.y + options_.border, picture->width(), picture->height()}});
+        {picture, {box.x + options_.border, box.y + options_.border, picture->image().width, picture->image().height}});
   }
   return true;
 }
@@ -126,7 +127,7 @@ void TexturePacker::DrawPages() {
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::vector<std::size_t> tallestFirst = order;
   std::stable_sort(tallestFirst.begin(), tallestFirst.end(), [this](std::size_t a, std::size_t b) {
-    return pictures_[a]->height() > pictures_[b]->height();
+    return pictures_[a]->image().height > pictures_[b]->image().height;
   });
   if (!LayOut(tallestFirst, true)) LayOut(order, false);
   for (Page& page : pages_) {

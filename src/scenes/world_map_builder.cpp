@@ -1,6 +1,7 @@
 #include "scenes/world_map_builder.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -8,6 +9,10 @@
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "animation/camera_effect_controller.h"
 #include "animation/effect_templates.h"
@@ -151,9 +156,9 @@ bool ParseLayout(const std::string& text, WorldLayout& layout) {
 
 // ---- Decoding pictures ahead, on worker threads ----
 
-// The continents are drawn in tiles of this side, those over the sea left out: most of a
-// continent's box is sea.
-constexpr int kTileSide = 64;
+// The continents, and the nations whose pictures are mostly empty boxes (far islands), are
+// drawn in tiles of this side, those over the sea left out: most of their boxes is sea.
+constexpr int kTileSide = 32;
 
 class PictureDecoder {
  public:
@@ -163,8 +168,9 @@ class PictureDecoder {
   // What the workers make of a picture besides (or instead of) its pixels.
   enum class Keep {
     Whole,          // the picture
-    WholeWithMask,  // the picture and its shape mask (a nation's shape)
     Tiles,          // only the tiles that show anything (a continent); the picture goes
+    Parts,          // the picture, in parts when it is mostly empty boxes (a nation's outline)
+    PartsWithMask,  // the same, and its shape mask (a nation's shape)
   };
 
   void Want(const std::string& path, Keep keep = Keep::Whole) {
@@ -172,6 +178,17 @@ class PictureDecoder {
     index_[path] = paths_.size();
     paths_.push_back(path);
     keeps_.push_back(keep);
+  }
+
+  // Forgets every picture asked for (and what is left of them).
+  void Clear() {
+    index_.clear();
+    paths_.clear();
+    keeps_.clear();
+    images_.clear();
+    masks_.clear();
+    tiles_.clear();
+    gathered_.clear();
   }
 
   // Reads the files here (the resource paths are checked on this thread), decodes them on
@@ -182,6 +199,7 @@ class PictureDecoder {
     images_.assign(count, {});
     masks_.assign(count, {});
     tiles_.assign(count, {});
+    gathered_.assign(count, {});
     for (size_t i = 0; i < count; ++i) {
       if (resources_.Exists(paths_[i])) bytes_[i] = resources_.LoadBytes(paths_[i]);
     }
@@ -191,14 +209,7 @@ class PictureDecoder {
         if (bytes_[i].empty()) continue;
         std::string error;
         engine::PixelImage image;
-        if (codec_.Decode(bytes_[i], image, error) && !image.Empty()) {
-          if (keeps_[i] == Keep::Tiles) {
-            tiles_[i] = engine::CutIntoTiles(image, kTileSide);
-          } else {
-            if (keeps_[i] == Keep::WholeWithMask) masks_[i] = quillmap::ShapeMask::FromImage(image);
-            images_[i] = std::move(image);
-          }
-        }
+        if (codec_.Decode(bytes_[i], image, error) && !image.Empty()) KeepWhatIsNeeded(i, std::move(image));
         std::vector<std::uint8_t>().swap(bytes_[i]);
       }
     };
@@ -214,12 +225,19 @@ class PictureDecoder {
     const auto found = index_.find(path);
     if (found == index_.end()) return nullptr;
     engine::PixelImage& image = images_[found->second];
-    if (image.Empty()) {
+    Gathered& gathered = gathered_[found->second];
+    std::shared_ptr<engine::Texture2D> texture;
+    if (!gathered.parts.parts.empty()) {
+      texture = engine::Texture2D::FromParts(gathered.width, gathered.height, std::move(gathered.parts));
+      gathered = {};
+    } else if (!image.Empty()) {
+      texture = engine::Texture2D::FromImage(std::move(image));
+      image = {};
+    }
+    if (!texture || texture->width() == 0) {
       engine::Log::Warning("WorldMap: no picture '{}'", path);
       return nullptr;
     }
-    auto texture = engine::Texture2D::FromImage(std::move(image));
-    image = {};
     texture->name = path.substr(path.find_last_of('/') + 1);
     return texture;
   }
@@ -240,6 +258,35 @@ class PictureDecoder {
   }
 
  private:
+  struct Gathered {
+    int width = 0, height = 0;
+    engine::PictureParts parts;
+  };
+
+  // On a worker: what is kept of picture i.
+  void KeepWhatIsNeeded(size_t i, engine::PixelImage image) {
+    const Keep keep = keeps_[i];
+    if (keep == Keep::Tiles) {
+      tiles_[i] = engine::CutIntoTiles(image, kTileSide);
+      return;
+    }
+    if (keep == Keep::PartsWithMask) masks_[i] = quillmap::ShapeMask::FromImage(image);
+    if (keep == Keep::Parts || keep == Keep::PartsWithMask) {
+      engine::PictureTiles tiles = engine::CutIntoTiles(image, kTileSide);
+      size_t kept = 0;
+      for (const engine::PictureTile& tile : tiles.tiles) {
+        kept += static_cast<size_t>(tile.place.width) * static_cast<size_t>(tile.place.height);
+      }
+      // In parts only when that saves a good share: every part costs a quad and a frame.
+      const size_t whole = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+      if (!tiles.tiles.empty() && kept * 4 <= whole * 3) {
+        gathered_[i] = {image.width, image.height, engine::GatherTiles(std::move(tiles))};
+        return;
+      }
+    }
+    images_[i] = std::move(image);
+  }
+
   engine::Resources& resources_;
   engine::ImageCodec& codec_;
   int threads_;
@@ -250,6 +297,7 @@ class PictureDecoder {
   std::vector<Keep> keeps_;
   std::vector<quillmap::ShapeMask> masks_;
   std::vector<engine::PictureTiles> tiles_;
+  std::vector<Gathered> gathered_;
 };
 
 // The side of the pages the map's small pictures are packed into: the largest texture the
@@ -267,6 +315,14 @@ std::shared_ptr<engine::Texture2D> DrawnOnly(std::shared_ptr<engine::Texture2D> 
 std::shared_ptr<engine::Texture2D> Uploaded(engine::Renderer& renderer, std::shared_ptr<engine::Texture2D> picture) {
   if (picture) DrawnOnly(picture)->GetHandle(renderer);
   return picture;
+}
+
+// The pictures decoded on the workers were let go on this thread, in pieces too small to go
+// back to the system by themselves (engine.cpp): they would stay in the workers' heaps.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 int DecodeThreads(int asked) {
@@ -334,13 +390,17 @@ class WorldMapBuilder {
 
   WorldMapBuildResult Build() {
     LoadLayout();
-    DecodePictures();
     PrepareManager();
+    // The pictures in two rounds, each decoded, packed and handed to the renderer before the
+    // next is decoded: the ground (ocean, intro backdrop, continents), then the nations.
+    DecodeGround();
     BuildMapPanel();
     BuildOcean();
     BuildContinents();
+    PackPictures({{"Continent areas", &paged_.continentAreas, 0}, {"Continent lines", &paged_.continentEdges, 0}});
+    DecodeNations();
     BuildNations();
-    PackPictures();
+    PackPictures({{"Nation shapes", &paged_.shapes, 2}, {"Nation outlines", &paged_.outlines, 2}});
     BuildZoneLabels();
     BuildLogo();
     BuildControls();
@@ -372,19 +432,25 @@ class WorldMapBuilder {
     return "Texture/" + in_.dataSetFolder + "/" + kind + "/" + key;
   }
 
-  void DecodePictures() {
+  void DecodeGround() {
+    decoder_.Clear();
     decoder_.Want(world_.ocean.texture);
     decoder_.Want(world_.introBack.texture);
     for (const ContinentEntry& continent : world_.continents) {
       decoder_.Want(continent.area.texture, PictureDecoder::Keep::Tiles);
       decoder_.Want(continent.edge.texture, PictureDecoder::Keep::Tiles);
     }
+    decoder_.DecodeAll();
+  }
+
+  void DecodeNations() {
+    decoder_.Clear();
     const auto* table = Table();
     for (const ZoneEntry& zone : world_.zones) {
       for (const NationEntry& nation : zone.nations) {
         if (table == nullptr || table->count(nation.name) == 0) continue;
-        decoder_.Want(NationPath("Cover", nation.name), PictureDecoder::Keep::WholeWithMask);
-        decoder_.Want(NationPath("Edge", nation.name));
+        decoder_.Want(NationPath("Cover", nation.name), PictureDecoder::Keep::PartsWithMask);
+        decoder_.Want(NationPath("Edge", nation.name), PictureDecoder::Keep::Parts);
       }
     }
     decoder_.DecodeAll();
@@ -627,33 +693,30 @@ class WorldMapBuilder {
     ++result_.nationCount;
   }
 
+  // A kind of picture drawn at one depth of the map, packed into pages of its own.
+  struct PagedKind {
+    const char* name;
+    std::vector<std::shared_ptr<engine::Texture2D>>* pictures;
+    int border;  // continent tiles bring a frame of their real neighbours and need none
+  };
+
   // Each kind of picture drawn at one depth of the map (continent areas, continent lines,
   // nation shapes, outlines) shares pages, in the order drawn: the map then takes a draw or
   // two per kind instead of one per picture.
-  void PackPictures() {
+  void PackPictures(std::initializer_list<PagedKind> kinds) {
     const int limit = scene_.engine().renderer().MaxTextureSide();
     const int side = limit > 0 ? std::min(kPageSide, limit) : kPageSide;
-    struct Kind {
-      const char* name;
-      std::vector<std::shared_ptr<engine::Texture2D>>* pictures;
-      int border;  // continent tiles bring a frame of their real neighbours and need none
-    };
-    const Kind kinds[] = {
-        {"Continent areas", &paged_.continentAreas, 0},
-        {"Continent lines", &paged_.continentEdges, 0},
-        {"Nation shapes", &paged_.shapes, 2},
-        {"Nation outlines", &paged_.outlines, 2},
-    };
     engine::Renderer& renderer = scene_.engine().renderer();
     // One kind at a time, and every page goes to the renderer as soon as it is drawn: the
     // pictures' and the page's own pixels then go at once, so the pictures are never all
     // there twice, and no frame of the intro stops to upload a page on its first draw.
-    for (const Kind& kind : kinds) {
+    for (const PagedKind& kind : kinds) {
       engine::TexturePacker packer({.pageSide = side, .border = kind.border, .name = kind.name});
       for (const std::shared_ptr<engine::Texture2D>& picture : *kind.pictures) packer.Add(picture);
       kind.pictures->clear();
       for (const std::shared_ptr<engine::Texture2D>& page : packer.Finish()) Uploaded(renderer, page);
     }
+    ReturnFreedMemory();
   }
 
   void Skip(const std::string& name, const char* why) {

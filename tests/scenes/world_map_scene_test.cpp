@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -462,15 +463,23 @@ TEST_F(SmallWorld, NationsWithoutARowOrAShapeAreLeftOffAndTheRestIsBuilt) {
     EXPECT_EQ(alpha.preloadedCover->width(), 40);
     EXPECT_EQ(alpha.GetComponent<engine::BoxCollider>()->size, (engine::Vector3{40, 20, 0}));
 
-    // The wide continent is drawn in tiles that together span it.
+    // The wide continent (opaque all over) is drawn in tiles that together cover it.
     const auto continents = h.scene().FindObjectsOfType<quillmap::ContinentObject>(true);
     ASSERT_EQ(continents.size(), 1u);
     EXPECT_EQ(continents.front()->transform()->localPosition(), (engine::Vector3{0, -30, 0}));
     const auto tiles = continents.front()->areaWidget->GetComponentsInChildren<ui::UITexture>(true);
     ASSERT_GE(tiles.size(), 2u);
-    int width = 0;
-    for (const ui::UITexture* tile : tiles) width += tile->width();
-    EXPECT_EQ(width, 1100);
+    int area = 0;
+    float left = 1e9f, right = -1e9f;
+    for (const ui::UITexture* tile : tiles) {
+      area += tile->width() * tile->height();
+      const float x = tile->transform()->localPosition().x;
+      left = std::min(left, x - static_cast<float>(tile->width()) / 2);
+      right = std::max(right, x + static_cast<float>(tile->width()) / 2);
+    }
+    EXPECT_EQ(area, 1100 * 60);
+    EXPECT_FLOAT_EQ(left, -550);
+    EXPECT_FLOAT_EQ(right, 550);
     bool toldGamma = false;
     for (const auto& entry : log.entries()) toldGamma |= entry.message.find("Gamma is left off the map") != std::string::npos;
     EXPECT_TRUE(toldGamma);
