@@ -277,9 +277,9 @@ class PictureDecoder {
       for (const engine::PictureTile& tile : tiles.tiles) {
         kept += static_cast<size_t>(tile.place.width) * static_cast<size_t>(tile.place.height);
       }
-      // In parts only when that saves a good share: every part costs a quad and a frame.
+      // In parts only when that saves something: every part costs a quad and a frame.
       const size_t whole = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-      if (!tiles.tiles.empty() && kept * 4 <= whole * 3) {
+      if (!tiles.tiles.empty() && kept * 10 <= whole * 9) {
         gathered_[i] = {image.width, image.height, engine::GatherTiles(std::move(tiles))};
         return;
       }
@@ -435,7 +435,8 @@ class WorldMapBuilder {
   void DecodeGround() {
     decoder_.Clear();
     decoder_.Want(world_.ocean.texture);
-    decoder_.Want(world_.introBack.texture);
+    // The land behind the intro, blurred: mostly empty over the oceans.
+    decoder_.Want(world_.introBack.texture, PictureDecoder::Keep::Parts);
     for (const ContinentEntry& continent : world_.continents) {
       decoder_.Want(continent.area.texture, PictureDecoder::Keep::Tiles);
       decoder_.Want(continent.edge.texture, PictureDecoder::Keep::Tiles);
