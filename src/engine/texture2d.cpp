@@ -246,6 +246,23 @@ TextureHandle Texture2D::Upload(Renderer& renderer) {
   return handle_;
 }
 
+std::shared_ptr<Texture2D> Texture2D::WrapUploaded(Renderer& renderer, TextureHandle handle, int width, int height,
+                                                   TextureFilter filter) {
+  auto texture = std::make_shared<Texture2D>(0, 0);
+  if (!handle) return texture;
+  texture->handle_ = handle;
+  texture->uploadedTo_ = &renderer;
+  texture->uploadedForEngine_ = CurrentEngineSerial();
+  texture->uploadedFilter_ = filter;
+  texture->filterMode = filter;
+  texture->dirty_ = false;
+  texture->readable_ = false;
+  texture->pixelsDropped_ = true;
+  texture->image_.width = width;
+  texture->image_.height = height;
+  return texture;
+}
+
 std::shared_ptr<Texture2D> Texture2D::WrapRenderTarget(TextureHandle handle, int width, int height) {
   auto texture = std::make_shared<Texture2D>(0, 0);
   texture->handle_ = handle;

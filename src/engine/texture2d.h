@@ -100,6 +100,10 @@ class Texture2D {
   // Grows whenever a picture joins or leaves a page: what draws from pages looks again.
   static std::uint64_t pagePlacements() { return sPagePlacements; }
 
+  // A texture whose pixels only the renderer has (filled there, as TexturePacker fills its
+  // pages): drawn like any other, never readable, and let go with the texture.
+  static std::shared_ptr<Texture2D> WrapUploaded(Renderer& renderer, TextureHandle handle, int width, int height,
+                                                 TextureFilter filter);
   // For render targets made by the engine (blur effect): wraps an existing handle.
   static std::shared_ptr<Texture2D> WrapRenderTarget(TextureHandle handle, int width, int height);
 

@@ -118,9 +118,7 @@ bool TexturePacker::LayOut(const std::vector<std::size_t>& order, bool onePageOn
   return true;
 }
 
-void TexturePacker::DrawPages() {
-  if (drawn_) return;
-  drawn_ = true;
+void TexturePacker::LayOutPages() {
   pages_.clear();
   if (pictures_.empty()) return;
   std::vector<std::size_t> order(pictures_.size());
@@ -130,6 +128,12 @@ void TexturePacker::DrawPages() {
     return pictures_[a]->image().height > pictures_[b]->image().height;
   });
   if (!LayOut(tallestFirst, true)) LayOut(order, false);
+}
+
+void TexturePacker::DrawPages() {
+  if (drawn_) return;
+  drawn_ = true;
+  LayOutPages();
   for (Page& page : pages_) {
     page.image.width = page.width;
     page.image.height = page.height;
@@ -148,6 +152,35 @@ std::vector<std::shared_ptr<Texture2D>> TexturePacker::Finish() {
     texture->filterMode = options_.filter;
     texture->name = options_.name + " " + std::to_string(made.size() + 1);
     for (const Placed& placed : page.pictures) placed.picture->PlaceInPage(texture, placed.place, options_.border);
+    made.push_back(std::move(texture));
+  }
+  pictures_.clear();
+  pages_.clear();
+  skyline_.clear();
+  drawn_ = false;
+  return made;
+}
+
+std::vector<std::shared_ptr<Texture2D>> TexturePacker::FinishOnRenderer(Renderer& renderer) {
+  if (!drawn_) LayOutPages();
+  std::vector<std::shared_ptr<Texture2D>> made;
+  for (Page& page : pages_) {
+    const TextureHandle handle = renderer.CreateBlankTexture(page.width, page.height, options_.filter);
+    std::shared_ptr<Texture2D> texture = Texture2D::WrapUploaded(renderer, handle, page.width, page.height, options_.filter);
+    texture->name = options_.name + " " + std::to_string(made.size() + 1);
+    if (handle) {
+      for (const Placed& placed : page.pictures) {
+        // The picture and its frame, written where the frame begins.
+        const PixelImage& own = placed.picture->image();
+        PixelImage framed;
+        framed.width = own.width + 2 * options_.border;
+        framed.height = own.height + 2 * options_.border;
+        framed.rgba.resize(static_cast<std::size_t>(framed.width) * static_cast<std::size_t>(framed.height) * 4);
+        CopyWithBorder(own, framed, options_.border, options_.border, options_.border);
+        renderer.UpdateTextureRect(handle, placed.place.x - options_.border, placed.place.y - options_.border, framed);
+        placed.picture->PlaceInPage(texture, placed.place, options_.border);
+      }
+    }
     made.push_back(std::move(texture));
   }
   pictures_.clear();

@@ -708,14 +708,14 @@ class WorldMapBuilder {
     const int limit = scene_.engine().renderer().MaxTextureSide();
     const int side = limit > 0 ? std::min(kPageSide, limit) : kPageSide;
     engine::Renderer& renderer = scene_.engine().renderer();
-    // One kind at a time, and every page goes to the renderer as soon as it is drawn: the
-    // pictures' and the page's own pixels then go at once, so the pictures are never all
-    // there twice, and no frame of the intro stops to upload a page on its first draw.
+    // One kind at a time, its pages made on the renderer picture by picture: each picture's
+    // pixels go as soon as the renderer has them, no page is ever whole here, and no frame
+    // of the intro stops to upload a page on its first draw.
     for (const PagedKind& kind : kinds) {
       engine::TexturePacker packer({.pageSide = side, .border = kind.border, .name = kind.name});
       for (const std::shared_ptr<engine::Texture2D>& picture : *kind.pictures) packer.Add(picture);
       kind.pictures->clear();
-      for (const std::shared_ptr<engine::Texture2D>& page : packer.Finish()) Uploaded(renderer, page);
+      packer.FinishOnRenderer(renderer);  // the pictures hold their pages
     }
     ReturnFreedMemory();
   }

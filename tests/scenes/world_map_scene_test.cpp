@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -189,6 +190,50 @@ TEST(WorldMapSceneTest, EveryNationsMaskIsItsShapesAlpha) {
     ++checked;
   }
   EXPECT_EQ(checked, static_cast<int>(s.game->nationInfoDataList.size()));
+}
+
+// What the world map keeps once built and drawn: its pictures live with the renderer, and of
+// their pixels the game keeps next to nothing (a bit per pixel of each shape for the pick).
+// The renderer's share is what a phone's GPU holds, and what llvmpipe holds in a desktop
+// window: mostly empty boxes around the nations and continents must not come back.
+TEST(WorldMapSceneTest, TheMapKeepsItsPicturesWithTheRendererAndLittleElse) {
+  WorldMapScene s(1280, 800);
+  s.FinishIntro();
+  s.h.Step(2);
+  std::set<engine::Texture2D*> pictures;
+  std::set<engine::TextureHandle> drawnFrom;
+  std::size_t keptOnCpu = 0;
+  int inParts = 0;
+  for (ui::UITexture* widget : s.map->scrollviewPanel->gameObject()->GetComponentsInChildren<ui::UITexture>(true)) {
+    const std::shared_ptr<engine::Texture2D> picture = widget->mainTexture();
+    if (!picture) continue;
+    engine::Texture2D* drawn = picture->page() ? picture->page().get() : picture.get();
+    for (engine::Texture2D* texture : {picture.get(), drawn}) {
+      if (!pictures.insert(texture).second) continue;
+      keptOnCpu += texture->keptPixelBytes();
+      inParts += !texture->parts().empty();
+    }
+    drawnFrom.insert(drawn->GetHandle(s.h.renderer()));
+  }
+  std::size_t withRenderer = 0;
+  for (engine::TextureHandle handle : drawnFrom) {
+    const engine::PixelImage* image = s.h.renderer().TextureImage(handle);
+    ASSERT_NE(image, nullptr) << "every picture of the map is with the renderer already";
+    withRenderer += image->rgba.size();
+  }
+  std::size_t masks = 0;
+  for (quillmap::Nation* nation : s.Nations()) masks += nation->shapeMask.byteSize();
+  const double megabytes = 1024.0 * 1024.0;
+  std::printf("[ figures  ] the map's pictures: %.1f MB with the renderer in %zu textures, %.1f MB kept by the game, "
+              "%.1f MB of shape masks, %d kept in parts; %.1f MB with the renderer in all\n",
+              static_cast<double>(withRenderer) / megabytes, drawnFrom.size(), static_cast<double>(keptOnCpu) / megabytes,
+              static_cast<double>(masks) / megabytes, inParts,
+              static_cast<double>(s.h.renderer().liveTextureBytes()) / megabytes);
+  EXPECT_EQ(keptOnCpu, 0u) << "every picture of the map lets go of its pixels once the renderer has them";
+  EXPECT_LT(masks, 2 * 1024 * 1024) << "a bit per pixel of every shape";
+  // Whole pictures, boxes and all, took some 200 MB; what shows takes about 70.
+  EXPECT_LT(withRenderer, std::size_t{80} * 1024 * 1024);
+  EXPECT_GT(inParts, 100) << "the mostly empty nation pictures keep only what shows";
 }
 
 TEST(WorldMapSceneTest, TheControllerHasEveryFieldOfTheScene) {
