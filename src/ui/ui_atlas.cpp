@@ -123,8 +123,6 @@ std::shared_ptr<UIAtlas> UIAtlas::Load(const std::string& name) {
     return nullptr;
   }
   texture->name = name;
-  // An atlas is only ever drawn: its pixels go once the renderer has its copy.
-  texture->MarkNoLongerReadable();
   atlas->SetTexture(std::move(texture));
   return atlas;
 }
