@@ -211,12 +211,27 @@ TextureHandle Texture2D::GetHandle(Renderer& renderer) {
   return Upload(renderer);
 }
 
+bool Texture2D::ReadPixelsAgain() {
+  if (!pixelSource_ || page_ || !parts_.empty()) return false;
+  PixelImage again;
+  if (!pixelSource_(again) || again.width != image_.width || again.height != image_.height ||
+      again.rgba.size() != static_cast<std::size_t>(again.width) * static_cast<std::size_t>(again.height) * 4) {
+    return false;
+  }
+  image_ = std::move(again);
+  pixelsDropped_ = false;
+  dirty_ = true;
+  return true;
+}
+
 TextureHandle Texture2D::Upload(Renderer& renderer) {
   if (renderTarget_) return handle_;
   if (handle_ && (uploadedTo_ != &renderer || uploadedForEngine_ != CurrentEngineSerial())) {
     handle_ = 0;  // another renderer's; that one is gone or not ours to touch
     dirty_ = true;
   }
+  // Drawn by a renderer that never had it: read again from its source (and let go again).
+  if (pixelsDropped_ && !handle_) ReadPixelsAgain();
   if (pixelsDropped_) {
     // The copy can be neither remade nor refiltered; the one there is keeps being drawn.
     if (handle_) return handle_;

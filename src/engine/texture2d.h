@@ -18,6 +18,7 @@
 // side by side, and a widget draws each part in its place. Its pixels cannot be read.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ class Texture2D {
   // The CPU pixels go once the renderer holds its copy (at once when it already does). For
   // pictures that are only drawn; there is no way back.
   void MarkNoLongerReadable();
+  // Where the pixels can be had again once they are gone (a picture read from a file reads
+  // it again): a renderer other than the one holding the copy, a later engine's, then still
+  // gets the picture instead of nothing. False from the source: it has none.
+  void SetPixelSource(std::function<bool(PixelImage&)> source) { pixelSource_ = std::move(source); }
   // False once the pixels are gone, or about to go with the first upload.
   bool isReadable() const { return readable_; }
   // The pixels are gone: the texture can be drawn only by the renderer that has its copy.
@@ -115,6 +120,8 @@ class Texture2D {
   void ReleaseHandle();
   TextureHandle Upload(Renderer& renderer);
   void DropPixels();
+  // From the pixel source, for a texture whose pixels are gone; false when that fails.
+  bool ReadPixelsAgain();
   void LeavePage();
   // One log line per texture for refused pixel access; false when access is refused.
   bool CheckPixelAccess(const char* what) const;
@@ -130,6 +137,7 @@ class Texture2D {
   std::uint64_t uploadedForEngine_ = 0;  // a renderer at the same address in a later engine is another one
   PixelImage image_;
   std::shared_ptr<Texture2D> page_;
+  std::function<bool(PixelImage&)> pixelSource_;
   std::vector<PicturePart> parts_;
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
