@@ -21,6 +21,38 @@ void NullRenderer::UpdateTexture(TextureHandle texture, const PixelImage& image)
   if (it != textures_.end()) it->second = image;
 }
 
+TextureHandle NullRenderer::CreateBlankTexture(int width, int height, TextureFilter) {
+  if (width <= 0 || height <= 0) return 0;
+  PixelImage blank;
+  blank.width = width;
+  blank.height = height;
+  blank.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  TextureHandle handle = nextHandle_++;
+  textures_[handle] = std::move(blank);
+  return handle;
+}
+
+void NullRenderer::UpdateTextureRect(TextureHandle texture, int x, int y, const PixelImage& image) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end() || image.Empty()) return;
+  PixelImage& to = it->second;
+  if (x < 0 || y < 0 || x + image.width > to.width || y + image.height > to.height ||
+      image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+    return;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+  for (int row = 0; row < image.height; ++row) {
+    std::copy_n(image.rgba.data() + static_cast<std::size_t>(row) * rowBytes, rowBytes,
+                to.rgba.data() + (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(to.width) + static_cast<std::size_t>(x)) * 4);
+  }
+}
+
+std::size_t NullRenderer::liveTextureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [handle, image] : textures_) bytes += image.rgba.size();
+  return bytes;
+}
+
 void NullRenderer::DestroyTexture(TextureHandle texture) {
   textures_.erase(texture);
   targets_.erase(texture);

@@ -35,6 +35,8 @@ class NullRenderer : public Renderer {
  public:
   TextureHandle CreateTexture(const PixelImage& image, TextureFilter filter) override;
   void UpdateTexture(TextureHandle texture, const PixelImage& image) override;
+  TextureHandle CreateBlankTexture(int width, int height, TextureFilter filter) override;
+  void UpdateTextureRect(TextureHandle texture, int x, int y, const PixelImage& image) override;
   void DestroyTexture(TextureHandle texture) override;
   TextureHandle CreateRenderTarget(int width, int height) override;
   void SetRenderTarget(TextureHandle target) override;
@@ -57,6 +59,8 @@ class NullRenderer : public Renderer {
   int frameCount() const { return frames_; }
   int liveTextureCount() const { return static_cast<int>(textures_.size()); }
   const PixelImage* TextureImage(TextureHandle texture) const;
+  // The bytes of every texture held (what a real renderer would keep of the pictures).
+  std::size_t liveTextureBytes() const;
   // Keep vertex copies (on by default; a benchmark may turn it off).
   // Off, a draw costs what a sink should: nothing is copied or allocated (benchmarks).
   bool recordVertices = true;

@@ -58,6 +58,12 @@ class Renderer {
 
   virtual TextureHandle CreateTexture(const PixelImage& image, TextureFilter filter) = 0;
   virtual void UpdateTexture(TextureHandle texture, const PixelImage& image) = 0;
+  // A texture of transparent black whose pixels arrive in pieces (UpdateTextureRect): pages
+  // of pictures are filled picture by picture, never held whole on the CPU.
+  virtual TextureHandle CreateBlankTexture(int width, int height, TextureFilter filter) = 0;
+  // Writes the image with its top-left pixel at (x, y), rows from the top; what would fall
+  // outside the texture is refused whole.
+  virtual void UpdateTextureRect(TextureHandle texture, int x, int y, const PixelImage& image) = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;
 
   // An offscreen target that can later be drawn as a texture (used by the blur effect).

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 
@@ -117,34 +118,46 @@ std::vector<std::uint8_t> Resources::LoadBytes(const std::string& path) {
   return bytes;
 }
 
-std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& path) {
+bool Resources::DecodeTexture(const std::string& path, PixelImage& out) const {
   if (!IsSafeRelativePath(path)) {
     Log::Error("Resources: refused '{}' (outside the assets folder)", path);
-    return nullptr;
-  }
-  auto cached = textures_.find(path);
-  if (cached != textures_.end()) {
-    if (auto alive = cached->second.lock()) return alive;
+    return false;
   }
   std::string file = Resolve(path, kTextureExtensions);
-  if (!file.empty() && !WithinSizeLimit(file, path)) return nullptr;
+  if (!file.empty() && !WithinSizeLimit(file, path)) return false;
   std::vector<std::uint8_t> bytes;
   if (file.empty() || !ReadFile(file, bytes)) {
     Log::Warning("Resources: no texture '{}'", path);
-    return nullptr;
+    return false;
   }
   if (!codec_) {
     Log::Error("Resources: no image decoder for '{}'", path);
-    return nullptr;
+    return false;
   }
   PixelImage image;
   std::string error;
   if (!codec_->Decode(bytes, image, error) || image.Empty()) {
     Log::Error("Resources: cannot decode texture '{}': {}", path, error);
-    return nullptr;
+    return false;
   }
+  out = std::move(image);
+  return true;
+}
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& path) {
+  auto cached = textures_.find(path);
+  if (cached != textures_.end()) {
+    if (auto alive = cached->second.lock()) return alive;
+  }
+  PixelImage image;
+  if (!DecodeTexture(path, image)) return nullptr;
   auto texture = std::make_shared<Texture2D>(std::move(image));
   texture->name = std::filesystem::path(path).filename().string();
+  // Read through whichever engine runs when it is needed: this one may be gone by then.
+  texture->SetPixelSource([path](PixelImage& out) {
+    Engine* running = Engine::Current();
+    return running != nullptr && running->resources().DecodeTexture(path, out);
+  });
   textures_[path] = texture;
   textureHold_[path] = texture;
   return texture;

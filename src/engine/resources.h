@@ -30,7 +30,11 @@ class Resources {
 
   std::string LoadText(const std::string& path);
   std::vector<std::uint8_t> LoadBytes(const std::string& path);
+  // The texture is cached, and can read its file again should its pixels be let go
+  // (Texture2D::MarkNoLongerReadable) and a later engine's renderer draw it.
   std::shared_ptr<Texture2D> LoadTexture(const std::string& path);
+  // Reads and decodes a texture file without caching; false (logged) when it cannot.
+  bool DecodeTexture(const std::string& path, PixelImage& out) const;
   std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);
   // Without logging: does the resource exist (any of the extensions)?
   bool Exists(const std::string& path) const;

@@ -27,6 +27,31 @@ Texture2D::Texture2D(PixelImage image) : image_(std::move(image)) {
 Texture2D::~Texture2D() { ReleaseHandle(); }
 
 namespace {
+bool Inside(const IntRect& part, int width, int height) {
+  return part.x >= 0 && part.y >= 0 && part.width > 0 && part.height > 0 && part.x + part.width <= width &&
+         part.y + part.height <= height;
+}
+}  // namespace
+
+std::shared_ptr<Texture2D> Texture2D::FromParts(int width, int height, PictureParts parts) {
+  auto texture = std::make_shared<Texture2D>(std::move(parts.image));
+  bool sound = width > 0 && height > 0 && !parts.parts.empty() && !texture->image_.Empty();
+  for (const PicturePart& part : parts.parts) {
+    sound = sound && Inside(part.inPicture, width, height) &&
+            Inside(part.inImage, texture->image_.width, texture->image_.height) &&
+            part.inPicture.width == part.inImage.width && part.inPicture.height == part.inImage.height;
+  }
+  if (!sound) {
+    Log::Error("Texture2D: the parts of a {}x{} picture do not fit it or their image", width, height);
+    return std::make_shared<Texture2D>(0, 0);
+  }
+  texture->parts_ = std::move(parts.parts);
+  texture->pictureWidth_ = width;
+  texture->pictureHeight_ = height;
+  return texture;
+}
+
+namespace {
 std::uint64_t CurrentEngineSerial() {
   Engine* engine = Engine::Current();
   return engine ? engine->serial() : 0;
@@ -45,11 +70,15 @@ void Texture2D::ReleaseHandle() {
 }
 
 bool Texture2D::CheckPixelAccess(const char* what) const {
-  if (!pixelsDropped_) return true;
+  if (!pixelsDropped_ && parts_.empty()) return true;
   if (!refusalLogged_) {
     refusalLogged_ = true;
-    Log::Error("Texture2D '{}': {} refused, its pixels were let go once drawn (marked no longer readable)", name,
-               what);
+    if (parts_.empty()) {
+      Log::Error("Texture2D '{}': {} refused, its pixels were let go once drawn (marked no longer readable)", name,
+                 what);
+    } else {
+      Log::Error("Texture2D '{}': {} refused, it keeps only the parts of its picture that show", name, what);
+    }
   }
   return false;
 }
@@ -182,12 +211,27 @@ TextureHandle Texture2D::GetHandle(Renderer& renderer) {
   return Upload(renderer);
 }
 
+bool Texture2D::ReadPixelsAgain() {
+  if (!pixelSource_ || page_ || !parts_.empty()) return false;
+  PixelImage again;
+  if (!pixelSource_(again) || again.width != image_.width || again.height != image_.height ||
+      again.rgba.size() != static_cast<std::size_t>(again.width) * static_cast<std::size_t>(again.height) * 4) {
+    return false;
+  }
+  image_ = std::move(again);
+  pixelsDropped_ = false;
+  dirty_ = true;
+  return true;
+}
+
 TextureHandle Texture2D::Upload(Renderer& renderer) {
   if (renderTarget_) return handle_;
   if (handle_ && (uploadedTo_ != &renderer || uploadedForEngine_ != CurrentEngineSerial())) {
     handle_ = 0;  // another renderer's; that one is gone or not ours to touch
     dirty_ = true;
   }
+  // Drawn by a renderer that never had it: read again from its source (and let go again).
+  if (pixelsDropped_ && !handle_) ReadPixelsAgain();
   if (pixelsDropped_) {
     // The copy can be neither remade nor refiltered; the one there is keeps being drawn.
     if (handle_) return handle_;
@@ -215,6 +259,23 @@ TextureHandle Texture2D::Upload(Renderer& renderer) {
   dirty_ = false;
   if (!readable_) DropPixels();
   return handle_;
+}
+
+std::shared_ptr<Texture2D> Texture2D::WrapUploaded(Renderer& renderer, TextureHandle handle, int width, int height,
+                                                   TextureFilter filter) {
+  auto texture = std::make_shared<Texture2D>(0, 0);
+  if (!handle) return texture;
+  texture->handle_ = handle;
+  texture->uploadedTo_ = &renderer;
+  texture->uploadedForEngine_ = CurrentEngineSerial();
+  texture->uploadedFilter_ = filter;
+  texture->filterMode = filter;
+  texture->dirty_ = false;
+  texture->readable_ = false;
+  texture->pixelsDropped_ = true;
+  texture->image_.width = width;
+  texture->image_.height = height;
+  return texture;
 }
 
 std::shared_ptr<Texture2D> Texture2D::WrapRenderTarget(TextureHandle handle, int width, int height) {

@@ -12,13 +12,19 @@
 // draws it from the page, so that neighbours on one page share a batch. It keeps its own
 // pixels (unless it is no longer readable: the page has them); Apply writes a change into the
 // page, or, once the page's pixels are gone, takes the picture out of it to be drawn alone.
+//
+// A picture that is mostly empty boxes (a nation with far islands) may keep only its parts
+// that show anything (FromParts): its size stays the picture's, its image holds the parts
+// side by side, and a widget draws each part in its place. Its pixels cannot be read.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/color.h"
+#include "engine/picture_tiles.h"
 #include "engine/platform.h"
 #include "engine/rect.h"
 
@@ -35,9 +41,17 @@ class Texture2D {
 
   static std::shared_ptr<Texture2D> Create(int width, int height) { return std::make_shared<Texture2D>(width, height); }
   static std::shared_ptr<Texture2D> FromImage(PixelImage image) { return std::make_shared<Texture2D>(std::move(image)); }
+  // A width x height picture kept as its parts (a damaged set, a part outside the picture or
+  // the image, gives an empty texture and a log line).
+  static std::shared_ptr<Texture2D> FromParts(int width, int height, PictureParts parts);
 
-  int width() const { return image_.width; }
-  int height() const { return image_.height; }
+  // The picture's size (for one kept in parts, the whole picture's, not its image's).
+  int width() const { return parts_.empty() ? image_.width : pictureWidth_; }
+  int height() const { return parts_.empty() ? image_.height : pictureHeight_; }
+  // The parts of a picture kept in parts; empty for a whole one.
+  const std::vector<PicturePart>& parts() const { return parts_; }
+  // The bytes of pixels this texture keeps on the CPU (none once they went to the renderer).
+  std::size_t keptPixelBytes() const { return image_.rgba.capacity(); }
 
   Color GetPixel(int x, int y) const;
   Color32 GetPixel32(int x, int y) const;
@@ -56,12 +70,17 @@ class Texture2D {
   // The CPU pixels go once the renderer holds its copy (at once when it already does). For
   // pictures that are only drawn; there is no way back.
   void MarkNoLongerReadable();
+  // Where the pixels can be had again once they are gone (a picture read from a file reads
+  // it again): a renderer other than the one holding the copy, a later engine's, then still
+  // gets the picture instead of nothing. False from the source: it has none.
+  void SetPixelSource(std::function<bool(PixelImage&)> source) { pixelSource_ = std::move(source); }
   // False once the pixels are gone, or about to go with the first upload.
   bool isReadable() const { return readable_; }
   // The pixels are gone: the texture can be drawn only by the renderer that has its copy.
   bool pixelsDropped() const { return pixelsDropped_; }
 
-  // The pixels (rows from the top); without any once they were dropped.
+  // The pixels (rows from the top); without any once they were dropped. For a picture kept in
+  // parts, the image of its parts.
   const PixelImage& image() const { return image_; }
 
   // The renderer's handle, created or refreshed on demand. 0 when the renderer refuses (or,
@@ -86,6 +105,10 @@ class Texture2D {
   // Grows whenever a picture joins or leaves a page: what draws from pages looks again.
   static std::uint64_t pagePlacements() { return sPagePlacements; }
 
+  // A texture whose pixels only the renderer has (filled there, as TexturePacker fills its
+  // pages): drawn like any other, never readable, and let go with the texture.
+  static std::shared_ptr<Texture2D> WrapUploaded(Renderer& renderer, TextureHandle handle, int width, int height,
+                                                 TextureFilter filter);
   // For render targets made by the engine (blur effect): wraps an existing handle.
   static std::shared_ptr<Texture2D> WrapRenderTarget(TextureHandle handle, int width, int height);
 
@@ -97,6 +120,8 @@ class Texture2D {
   void ReleaseHandle();
   TextureHandle Upload(Renderer& renderer);
   void DropPixels();
+  // From the pixel source, for a texture whose pixels are gone; false when that fails.
+  bool ReadPixelsAgain();
   void LeavePage();
   // One log line per texture for refused pixel access; false when access is refused.
   bool CheckPixelAccess(const char* what) const;
@@ -112,6 +137,10 @@ class Texture2D {
   std::uint64_t uploadedForEngine_ = 0;  // a renderer at the same address in a later engine is another one
   PixelImage image_;
   std::shared_ptr<Texture2D> page_;
+  std::function<bool(PixelImage&)> pixelSource_;
+  std::vector<PicturePart> parts_;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
   Rect pageRect_;
   IntRect pagePlace_;
   int pageBorder_ = 0;

@@ -84,8 +84,9 @@ void TexturePacker::Occupy(const IntRect& box) {
 
 bool TexturePacker::Add(const std::shared_ptr<Texture2D>& picture) {
   if (!picture || !HasItsPixels(*picture) || picture->page() || picture->filterMode != options_.filter) return false;
-  if (picture->width() + 2 * options_.border > options_.pageSide ||
-      picture->height() + 2 * options_.border > options_.pageSide) {
+  // A picture kept in parts takes the room of its image of them.
+  if (picture->image().width + 2 * options_.border > options_.pageSide ||
+      picture->image().height + 2 * options_.border > options_.pageSide) {
     return false;
   }
   if (std::find(pictures_.begin(), pictures_.end(), picture) != pictures_.end()) return false;
@@ -99,8 +100,8 @@ bool TexturePacker::LayOut(const std::vector<std::size_t>& order, bool onePageOn
   StartPage();
   for (std::size_t index : order) {
     const std::shared_ptr<Texture2D>& picture = pictures_[index];
-    const int framedWidth = picture->width() + 2 * options_.border;
-    const int framedHeight = picture->height() + 2 * options_.border;
+    const int framedWidth = picture->image().width + 2 * options_.border;
+    const int framedHeight = picture->image().height + 2 * options_.border;
     IntRect box = FindPlace(framedWidth, framedHeight);
     if (box.x < 0) {
       if (onePageOnly) return false;
@@ -112,23 +113,27 @@ bool TexturePacker::LayOut(const std::vector<std::size_t>& order, bool onePageOn
     page.width = std::max(page.width, box.x + box.width);
     page.height = std::max(page.height, box.y + box.height);
     page.pictures.push_back(
-        {picture, {box.x + options_.border, box.y + options_.border, picture->width(), picture->height()}});
+        {picture, {box.x + options_.border, box.y + options_.border, picture->image().width, picture->image().height}});
   }
   return true;
 }
 
-void TexturePacker::DrawPages() {
-  if (drawn_) return;
-  drawn_ = true;
+void TexturePacker::LayOutPages() {
   pages_.clear();
   if (pictures_.empty()) return;
   std::vector<std::size_t> order(pictures_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::vector<std::size_t> tallestFirst = order;
   std::stable_sort(tallestFirst.begin(), tallestFirst.end(), [this](std::size_t a, std::size_t b) {
-    return pictures_[a]->height() > pictures_[b]->height();
+    return pictures_[a]->image().height > pictures_[b]->image().height;
   });
   if (!LayOut(tallestFirst, true)) LayOut(order, false);
+}
+
+void TexturePacker::DrawPages() {
+  if (drawn_) return;
+  drawn_ = true;
+  LayOutPages();
   for (Page& page : pages_) {
     page.image.width = page.width;
     page.image.height = page.height;
@@ -147,6 +152,35 @@ std::vector<std::shared_ptr<Texture2D>> TexturePacker::Finish() {
     texture->filterMode = options_.filter;
     texture->name = options_.name + " " + std::to_string(made.size() + 1);
     for (const Placed& placed : page.pictures) placed.picture->PlaceInPage(texture, placed.place, options_.border);
+    made.push_back(std::move(texture));
+  }
+  pictures_.clear();
+  pages_.clear();
+  skyline_.clear();
+  drawn_ = false;
+  return made;
+}
+
+std::vector<std::shared_ptr<Texture2D>> TexturePacker::FinishOnRenderer(Renderer& renderer) {
+  if (!drawn_) LayOutPages();
+  std::vector<std::shared_ptr<Texture2D>> made;
+  for (Page& page : pages_) {
+    const TextureHandle handle = renderer.CreateBlankTexture(page.width, page.height, options_.filter);
+    std::shared_ptr<Texture2D> texture = Texture2D::WrapUploaded(renderer, handle, page.width, page.height, options_.filter);
+    texture->name = options_.name + " " + std::to_string(made.size() + 1);
+    if (handle) {
+      for (const Placed& placed : page.pictures) {
+        // The picture and its frame, written where the frame begins.
+        const PixelImage& own = placed.picture->image();
+        PixelImage framed;
+        framed.width = own.width + 2 * options_.border;
+        framed.height = own.height + 2 * options_.border;
+        framed.rgba.resize(static_cast<std::size_t>(framed.width) * static_cast<std::size_t>(framed.height) * 4);
+        CopyWithBorder(own, framed, options_.border, options_.border, options_.border);
+        renderer.UpdateTextureRect(handle, placed.place.x - options_.border, placed.place.y - options_.border, framed);
+        placed.picture->PlaceInPage(texture, placed.place, options_.border);
+      }
+    }
     made.push_back(std::move(texture));
   }
   pictures_.clear();

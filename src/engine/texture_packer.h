@@ -46,6 +46,10 @@ class TexturePacker {
   // every picture where it lies; the pictures hold their page from then on. On the game's
   // thread. The packer is empty again afterwards.
   std::vector<std::shared_ptr<Texture2D>> Finish();
+  // The same pages made on the renderer, each picture written into its place there, framed:
+  // no page is ever whole on the CPU. For pictures that are only drawn (no longer readable),
+  // whose own pixels then go. On the game's thread; the packer is empty again afterwards.
+  std::vector<std::shared_ptr<Texture2D>> FinishOnRenderer(Renderer& renderer);
 
   int pictureCount() const { return static_cast<int>(pictures_.size()); }
 
@@ -70,6 +74,8 @@ class TexturePacker {
     int x, y, width;
   };
 
+  // Where every picture goes (pages_ without their images).
+  void LayOutPages();
   // Places the pictures in this order, a new page whenever one does not fit; false when a
   // new page was needed but only one was allowed.
   bool LayOut(const std::vector<std::size_t>& order, bool onePageOnly);

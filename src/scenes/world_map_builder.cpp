@@ -1,6 +1,7 @@
 #include "scenes/world_map_builder.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -8,6 +9,10 @@
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "animation/camera_effect_controller.h"
 #include "animation/effect_templates.h"
@@ -18,6 +23,7 @@
 #include "engine/game_object.h"
 #include "engine/layer_mask.h"
 #include "engine/log.h"
+#include "engine/picture_tiles.h"
 #include "engine/platform.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -62,15 +68,39 @@ using Json = nlohmann::json;
 
 // ---- Decoding pictures ahead, on worker threads ----
 
+// The continents, and the nations whose pictures are mostly empty boxes (far islands), are
+// drawn in tiles of this side, those over the sea left out: most of their boxes is sea.
+constexpr int kTileSide = 32;
+
 class PictureDecoder {
  public:
   PictureDecoder(engine::Resources& resources, engine::ImageCodec& codec, int threads)
       : resources_(resources), codec_(codec), threads_(threads) {}
 
-  void Want(const std::string& path) {
+  // What the workers make of a picture besides (or instead of) its pixels.
+  enum class Keep {
+    Whole,          // the picture
+    Tiles,          // only the tiles that show anything (a continent); the picture goes
+    Parts,          // the picture, in parts when it is mostly empty boxes (a nation's outline)
+    PartsWithMask,  // the same, and its shape mask (a nation's shape)
+  };
+
+  void Want(const std::string& path, Keep keep = Keep::Whole) {
     if (path.empty() || index_.count(path) != 0) return;
     index_[path] = paths_.size();
     paths_.push_back(path);
+    keeps_.push_back(keep);
+  }
+
+  // Forgets every picture asked for (and what is left of them).
+  void Clear() {
+    index_.clear();
+    paths_.clear();
+    keeps_.clear();
+    images_.clear();
+    masks_.clear();
+    tiles_.clear();
+    gathered_.clear();
   }
 
   // Reads the files here (the resource paths are checked on this thread), decodes them on
@@ -79,6 +109,9 @@ class PictureDecoder {
     const size_t count = paths_.size();
     bytes_.assign(count, {});
     images_.assign(count, {});
+    masks_.assign(count, {});
+    tiles_.assign(count, {});
+    gathered_.assign(count, {});
     for (size_t i = 0; i < count; ++i) {
       if (resources_.Exists(paths_[i])) bytes_[i] = resources_.LoadBytes(paths_[i]);
     }
@@ -88,7 +121,7 @@ class PictureDecoder {
         if (bytes_[i].empty()) continue;
         std::string error;
         engine::PixelImage image;
-        if (codec_.Decode(bytes_[i], image, error) && !image.Empty()) images_[i] = std::move(image);
+        if (codec_.Decode(bytes_[i], image, error) && !image.Empty()) KeepWhatIsNeeded(i, std::move(image));
         std::vector<std::uint8_t>().swap(bytes_[i]);
       }
     };
@@ -104,17 +137,68 @@ class PictureDecoder {
     const auto found = index_.find(path);
     if (found == index_.end()) return nullptr;
     engine::PixelImage& image = images_[found->second];
-    if (image.Empty()) {
+    Gathered& gathered = gathered_[found->second];
+    std::shared_ptr<engine::Texture2D> texture;
+    if (!gathered.parts.parts.empty()) {
+      texture = engine::Texture2D::FromParts(gathered.width, gathered.height, std::move(gathered.parts));
+      gathered = {};
+    } else if (!image.Empty()) {
+      texture = engine::Texture2D::FromImage(std::move(image));
+      image = {};
+    }
+    if (!texture || texture->width() == 0) {
       engine::Log::Warning("WorldMap: no picture '{}'", path);
       return nullptr;
     }
-    auto texture = engine::Texture2D::FromImage(std::move(image));
-    image = {};
     texture->name = path.substr(path.find_last_of('/') + 1);
     return texture;
   }
 
+  // The tiles of a picture asked for in tiles; none (logged) when it is missing or broken.
+  engine::PictureTiles TakeTiles(const std::string& path) {
+    const auto found = index_.find(path);
+    if (found == index_.end()) return {};
+    if (tiles_[found->second].width == 0) engine::Log::Warning("WorldMap: no picture '{}'", path);
+    return std::exchange(tiles_[found->second], {});
+  }
+
+  // The mask made with a picture asked for with one; empty otherwise.
+  quillmap::ShapeMask TakeMask(const std::string& path) {
+    const auto found = index_.find(path);
+    if (found == index_.end()) return {};
+    return std::exchange(masks_[found->second], {});
+  }
+
  private:
+  struct Gathered {
+    int width = 0, height = 0;
+    engine::PictureParts parts;
+  };
+
+  // On a worker: what is kept of picture i.
+  void KeepWhatIsNeeded(size_t i, engine::PixelImage image) {
+    const Keep keep = keeps_[i];
+    if (keep == Keep::Tiles) {
+      tiles_[i] = engine::CutIntoTiles(image, kTileSide);
+      return;
+    }
+    if (keep == Keep::PartsWithMask) masks_[i] = quillmap::ShapeMask::FromImage(image);
+    if (keep == Keep::Parts || keep == Keep::PartsWithMask) {
+      engine::PictureTiles tiles = engine::CutIntoTiles(image, kTileSide);
+      size_t kept = 0;
+      for (const engine::PictureTile& tile : tiles.tiles) {
+        kept += static_cast<size_t>(tile.place.width) * static_cast<size_t>(tile.place.height);
+      }
+      // In parts only when that saves something: every part costs a quad and a frame.
+      const size_t whole = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+      if (!tiles.tiles.empty() && kept * 10 <= whole * 9) {
+        gathered_[i] = {image.width, image.height, engine::GatherTiles(std::move(tiles))};
+        return;
+      }
+    }
+    images_[i] = std::move(image);
+  }
+
   engine::Resources& resources_;
   engine::ImageCodec& codec_;
   int threads_;
@@ -122,33 +206,35 @@ class PictureDecoder {
   std::vector<std::string> paths_;
   std::vector<std::vector<std::uint8_t>> bytes_;
   std::vector<engine::PixelImage> images_;
+  std::vector<Keep> keeps_;
+  std::vector<quillmap::ShapeMask> masks_;
+  std::vector<engine::PictureTiles> tiles_;
+  std::vector<Gathered> gathered_;
 };
-
-// Pictures wider or taller than this are drawn in tiles: a renderer may refuse, or sample
-// badly, a texture beyond it.
-constexpr int kMaxTileSide = 512;
-
-std::shared_ptr<engine::Texture2D> CopyTile(const engine::PixelImage& image, int x0, int y0, int width, int height) {
-  engine::PixelImage tile;
-  tile.width = width;
-  tile.height = height;
-  tile.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  for (int row = 0; row < height; ++row) {
-    const auto* from = image.rgba.data() + (static_cast<size_t>(y0 + row) * static_cast<size_t>(image.width) + static_cast<size_t>(x0)) * 4;
-    std::copy(from, from + static_cast<size_t>(width) * 4, tile.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4);
-  }
-  return engine::Texture2D::FromImage(std::move(tile));
-}
 
 // The side of the pages the map's small pictures are packed into: the largest texture the
 // game decodes (a renderer that allows less is asked).
 constexpr int kPageSide = 4096;
 
 // Pictures of the map that are only ever drawn: their pixels go once the renderer has its copy.
-// (The nations' shapes keep theirs: a tap picks a nation by the alpha under it.)
+// (A nation's shape is picked by its mask, made from its pixels before they go.)
 std::shared_ptr<engine::Texture2D> DrawnOnly(std::shared_ptr<engine::Texture2D> picture) {
   if (picture) picture->MarkNoLongerReadable();
   return picture;
+}
+
+// The same, handed to the renderer at once: no frame stops to upload it on its first draw.
+std::shared_ptr<engine::Texture2D> Uploaded(engine::Renderer& renderer, std::shared_ptr<engine::Texture2D> picture) {
+  if (picture) DrawnOnly(picture)->GetHandle(renderer);
+  return picture;
+}
+
+// The pictures decoded on the workers were let go on this thread, in pieces too small to go
+// back to the system by themselves (engine.cpp): they would stay in the workers' heaps.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 int DecodeThreads(int asked) {
@@ -218,13 +304,17 @@ class WorldMapBuilder {
 
   WorldMapBuildResult Build() {
     LoadLayout();
-    DecodePictures();
     PrepareManager();
+    // The pictures in two rounds, each decoded, packed and handed to the renderer before the
+    // next is decoded: the ground (ocean, intro backdrop, continents), then the nations.
+    DecodeGround();
     BuildMapPanel();
     BuildOcean();
     BuildContinents();
+    PackPictures({{"Continent areas", &paged_.continentAreas, 0}, {"Continent lines", &paged_.continentEdges, 0}});
+    DecodeNations();
     BuildNations();
-    PackPictures();
+    PackPictures({{"Nation shapes", &paged_.shapes, 2}, {"Nation outlines", &paged_.outlines, 2}});
     BuildZoneLabels();
     BuildNationNames();
     BuildLogo();
@@ -257,19 +347,26 @@ class WorldMapBuilder {
     return "Texture/" + in_.dataSetFolder + "/" + kind + "/" + key;
   }
 
-  void DecodePictures() {
+  void DecodeGround() {
+    decoder_.Clear();
     decoder_.Want(world_.ocean.texture);
-    decoder_.Want(world_.introBack.texture);
+    // The land behind the intro, blurred: mostly empty over the oceans.
+    decoder_.Want(world_.introBack.texture, PictureDecoder::Keep::Parts);
     for (const ContinentEntry& continent : world_.continents) {
-      decoder_.Want(continent.area.texture);
-      decoder_.Want(continent.edge.texture);
+      decoder_.Want(continent.area.texture, PictureDecoder::Keep::Tiles);
+      decoder_.Want(continent.edge.texture, PictureDecoder::Keep::Tiles);
     }
+    decoder_.DecodeAll();
+  }
+
+  void DecodeNations() {
+    decoder_.Clear();
     const auto* table = Table();
     for (const ZoneEntry& zone : world_.zones) {
       for (const NationEntry& nation : zone.nations) {
         if (table == nullptr || table->count(nation.name) == 0) continue;
-        decoder_.Want(NationPath("Cover", nation.name));
-        decoder_.Want(NationPath("Edge", nation.name));
+        decoder_.Want(NationPath("Cover", nation.name), PictureDecoder::Keep::PartsWithMask);
+        decoder_.Want(NationPath("Edge", nation.name), PictureDecoder::Keep::Parts);
       }
     }
     decoder_.DecodeAll();
@@ -394,7 +491,7 @@ class WorldMapBuilder {
     scrollView_->boundsWidget = sea;
 
     const Picture& back = world_.introBack;
-    worldBackWidget_ = Texture(scroll, "World Back", DrawnOnly(decoder_.Take(back.texture)), {back.x, back.y, 0},
+    worldBackWidget_ = Texture(scroll, "World Back", Uploaded(scene_.engine().renderer(), decoder_.Take(back.texture)), {back.x, back.y, 0},
                                back.width > 0 ? back.width : world_.mapWidth,
                                back.height > 0 ? back.height : world_.mapHeight, kIntroBackDepth);
     worldBackWidget_->SetColor(kIntroBackTint);
@@ -413,7 +510,7 @@ class WorldMapBuilder {
     const Picture& ocean = world_.ocean;
     const int width = ocean.width > 0 ? ocean.width : world_.mapWidth;
     const int height = ocean.height > 0 ? ocean.height : world_.mapHeight;
-    ui::UITexture* sea = Texture(worldmapWidget_->gameObject(), "Ocean", DrawnOnly(decoder_.Take(ocean.texture)),
+    ui::UITexture* sea = Texture(worldmapWidget_->gameObject(), "Ocean", Uploaded(scene_.engine().renderer(), decoder_.Take(ocean.texture)),
                                  {ocean.x, ocean.y, 0}, width, height, kOceanDepth);
     if (!sea->mainTexture()) {
       // Without its picture the ocean is a plain sea of the picture's middle tone.
@@ -445,9 +542,9 @@ class WorldMapBuilder {
       object->SetActive(false);
       auto* continent = object->AddComponent<quillmap::ContinentObject>();
       continent->continentName = entry.name;
-      ui::UIWidget* area = TiledPicture(object, "Area", decoder_.Take(entry.area.texture), entry.area,
+      ui::UIWidget* area = TiledPicture(object, "Area", decoder_.TakeTiles(entry.area.texture), entry.area,
                                         kContinentAreaDepth, kContinentLand, paged_.continentAreas);
-      ui::UIWidget* edge = TiledPicture(object, "Edge", decoder_.Take(entry.edge.texture), entry.edge,
+      ui::UIWidget* edge = TiledPicture(object, "Edge", decoder_.TakeTiles(entry.edge.texture), entry.edge,
                                         kContinentEdgeDepth, kContinentLine, paged_.continentEdges);
       continent->areaWidget = area;
       continent->areaEdgeWidget = edge;
@@ -455,36 +552,30 @@ class WorldMapBuilder {
     }
   }
 
-  // A widget at (0, 40) holding the picture, in tiles when it is large; the tiles take the
-  // colour, the widget carries the alpha and the place. The pictures drawn are added to
-  // `drawn`, in the order they are drawn.
-  ui::UIWidget* TiledPicture(engine::GameObject* parent, const std::string& name,
-                             std::shared_ptr<engine::Texture2D> picture, const Picture& place, int depth,
-                             const engine::Color& colour, std::vector<std::shared_ptr<engine::Texture2D>>& drawn) {
+  // A widget at (0, 40) holding the picture's tiles; the tiles take the colour, the widget
+  // carries the alpha and the place. The tiles are added to `drawn`, in the order drawn.
+  ui::UIWidget* TiledPicture(engine::GameObject* parent, const std::string& name, engine::PictureTiles picture,
+                             const Picture& place, int depth, const engine::Color& colour,
+                             std::vector<std::shared_ptr<engine::Texture2D>>& drawn) {
     auto* holder = Object(parent, name, parent->layer(), {0, 40, 0})->AddComponent<ui::UIWidget>();
     holder->SetDimensions(place.width, place.height);
-    if (!picture) return holder;
-    const int width = picture->width();
-    const int height = picture->height();
-    if (width <= kMaxTileSide && height <= kMaxTileSide) {
-      drawn.push_back(DrawnOnly(std::move(picture)));
-      Texture(holder->gameObject(), "Picture", drawn.back(), {}, place.width, place.height, depth)->SetColor(colour);
-      return holder;
-    }
-    const float scaleX = static_cast<float>(place.width) / static_cast<float>(width);
-    const float scaleY = static_cast<float>(place.height) / static_cast<float>(height);
-    for (int y0 = 0; y0 < height; y0 += kMaxTileSide) {
-      for (int x0 = 0; x0 < width; x0 += kMaxTileSide) {
-        const int tileWidth = std::min(kMaxTileSide, width - x0);
-        const int tileHeight = std::min(kMaxTileSide, height - y0);
-        const engine::Vector3 at{(static_cast<float>(x0) + static_cast<float>(tileWidth) / 2 - static_cast<float>(width) / 2) * scaleX,
-                                 (static_cast<float>(height) / 2 - static_cast<float>(y0) - static_cast<float>(tileHeight) / 2) * scaleY, 0};
-        drawn.push_back(DrawnOnly(CopyTile(picture->image(), x0, y0, tileWidth, tileHeight)));
-        ui::UITexture* tile = Texture(holder->gameObject(), "Tile", drawn.back(), at,
-                                      static_cast<int>(std::lround(static_cast<float>(tileWidth) * scaleX)),
-                                      static_cast<int>(std::lround(static_cast<float>(tileHeight) * scaleY)), depth);
-        tile->SetColor(colour);
-      }
+    if (picture.width <= 0 || picture.height <= 0) return holder;
+    // A picture may be stored smaller than it is drawn (the largest at half size).
+    const float scaleX = static_cast<float>(place.width) / static_cast<float>(picture.width);
+    const float scaleY = static_cast<float>(place.height) / static_cast<float>(picture.height);
+    const float halfWidth = static_cast<float>(picture.width) / 2;
+    const float halfHeight = static_cast<float>(picture.height) / 2;
+    for (engine::PictureTile& cut : picture.tiles) {
+      const engine::IntRect& at = cut.place;
+      const engine::Vector3 centre{(static_cast<float>(at.x) + static_cast<float>(at.width) / 2 - halfWidth) * scaleX,
+                                   (halfHeight - static_cast<float>(at.y) - static_cast<float>(at.height) / 2) * scaleY, 0};
+      const engine::Rect inner = cut.innerUv();
+      drawn.push_back(DrawnOnly(engine::Texture2D::FromImage(std::move(cut.pixels))));
+      ui::UITexture* tile = Texture(holder->gameObject(), "Tile", drawn.back(), centre,
+                                    static_cast<int>(std::lround(static_cast<float>(at.width) * scaleX)),
+                                    static_cast<int>(std::lround(static_cast<float>(at.height) * scaleY)), depth);
+      tile->SetUVRect(inner);
+      tile->SetColor(colour);
     }
     return holder;
   }
@@ -510,6 +601,9 @@ class WorldMapBuilder {
       Skip(entry.name, "its shape picture is missing");
       return;
     }
+    quillmap::ShapeMask mask = decoder_.TakeMask(NationPath("Cover", entry.name));
+    // The pick reads the mask: the shape's own pixels are needed only until the renderer has them.
+    if (!mask.empty()) DrawnOnly(cover);
     std::shared_ptr<engine::Texture2D> edge = DrawnOnly(decoder_.Take(NationPath("Edge", entry.name)));
     engine::GameObject* object = Object(group, entry.name, worldLayer_, {entry.x, entry.y, 0});
     object->SetActive(false);
@@ -525,30 +619,35 @@ class WorldMapBuilder {
     if (edge) paged_.outlines.push_back(edge);
     nation->preloadedCover = std::move(cover);
     nation->preloadedEdge = std::move(edge);
+    nation->preloadedMask = std::move(mask);
     object->SetActive(true);
     ++result_.nationCount;
   }
 
+  // A kind of picture drawn at one depth of the map, packed into pages of its own.
+  struct PagedKind {
+    const char* name;
+    std::vector<std::shared_ptr<engine::Texture2D>>* pictures;
+    int border;  // continent tiles bring a frame of their real neighbours and need none
+  };
+
   // Each kind of picture drawn at one depth of the map (continent areas, continent lines,
   // nation shapes, outlines) shares pages, in the order drawn: the map then takes a draw or
-  // two per kind instead of one per picture. The shapes keep their own pixels for the pick.
-  void PackPictures() {
+  // two per kind instead of one per picture.
+  void PackPictures(std::initializer_list<PagedKind> kinds) {
     const int limit = scene_.engine().renderer().MaxTextureSide();
     const int side = limit > 0 ? std::min(kPageSide, limit) : kPageSide;
-    const std::pair<const char*, std::vector<std::shared_ptr<engine::Texture2D>>*> kinds[] = {
-        {"Continent areas", &paged_.continentAreas},
-        {"Continent lines", &paged_.continentEdges},
-        {"Nation shapes", &paged_.shapes},
-        {"Nation outlines", &paged_.outlines},
-    };
-    // One kind at a time: the outlines' and tiles' own pixels go as soon as their pages hold
-    // them, so the pictures are never all there twice.
-    for (const auto& [name, pictures] : kinds) {
-      engine::TexturePacker packer({.pageSide = side, .name = name});
-      for (const std::shared_ptr<engine::Texture2D>& picture : *pictures) packer.Add(picture);
-      pictures->clear();
-      for (const std::shared_ptr<engine::Texture2D>& page : packer.Finish()) DrawnOnly(page);
+    engine::Renderer& renderer = scene_.engine().renderer();
+    // One kind at a time, its pages made on the renderer picture by picture: each picture's
+    // pixels go as soon as the renderer has them, no page is ever whole here, and no frame
+    // of the intro stops to upload a page on its first draw.
+    for (const PagedKind& kind : kinds) {
+      engine::TexturePacker packer({.pageSide = side, .border = kind.border, .name = kind.name});
+      for (const std::shared_ptr<engine::Texture2D>& picture : *kind.pictures) packer.Add(picture);
+      kind.pictures->clear();
+      packer.FinishOnRenderer(renderer);  // the pictures hold their pages
     }
+    ReturnFreedMemory();
   }
 
   void Skip(const std::string& name, const char* why) {

@@ -174,6 +174,9 @@ std::shared_ptr<UIAtlas> UIAtlas::Load(const std::string& name) {
     return nullptr;
   }
   texture->name = name;
+  // An atlas is only ever drawn: its pixels go once the renderer has its copy (and are read
+  // from the file again should a later engine draw this atlas).
+  texture->MarkNoLongerReadable();
   atlas->SetTexture(std::move(texture));
   return atlas;
 }

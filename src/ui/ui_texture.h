@@ -1,5 +1,6 @@
 #pragma once
-// A widget that draws a whole texture (or a part of it given by uvRect).
+// A widget that draws a whole texture (or a part of it given by uvRect). A picture kept in
+// parts (Texture2D::FromParts) is drawn part by part, each in its place.
 
 #include <memory>
 
@@ -21,6 +22,8 @@ class UITexture : public UIWidget {
   void OnFill(UIGeometry& geometry) override;
 
  private:
+  void FillParts(UIGeometry& geometry) const;
+
   std::shared_ptr<engine::Texture2D> mTexture;
   engine::Rect mUVRect{0, 0, 1, 1};
 };

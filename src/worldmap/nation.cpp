@@ -55,9 +55,11 @@ void Nation::Start() {
   engine::Resources& resources = engine()->resources();
   clearImage = preloadedCover ? preloadedCover : LoadCover(resources, nationName);
   std::shared_ptr<engine::Texture2D> edgeImage = preloadedEdge ? preloadedEdge : LoadEdge(resources, nationName);
+  const bool handedOver = preloadedCover != nullptr;
   // The textures live on the widgets from here on.
   preloadedCover.reset();
   preloadedEdge.reset();
+  TakeShapeMask(handedOver);
 
   if (nationTexture) {
     if (clearImage) {
@@ -79,6 +81,18 @@ void Nation::Start() {
     engine::Log::Warning("Nation: {} is not in the nation table", nationName);
   }
   UpdateUI();
+}
+
+void Nation::TakeShapeMask(bool handedOver) {
+  if (!preloadedMask.empty()) {
+    shapeMask = std::move(preloadedMask);
+    preloadedMask = ShapeMask();
+  } else if (clearImage && !clearImage->pixelsDropped()) {
+    shapeMask = ShapeMask::FromImage(clearImage->image());
+  }
+  // A shape handed over by the map is ours alone: with its mask made, only the renderer needs
+  // its pixels. One loaded through the resources may be shared, and keeps them.
+  if (handedOver && clearImage && !shapeMask.empty()) clearImage->MarkNoLongerReadable();
 }
 
 void Nation::CreateOutline(const std::shared_ptr<engine::Texture2D>& edgeImage) {
@@ -107,13 +121,6 @@ void Nation::UpdateUI() {
   clearNationData = progress != nullptr ? progress->GetClearNationData(nationName) : std::nullopt;
   shape->SetColor(clearNationData ? clearColor : noClearColor);
   if (ui::UITexture* outline = coverTexture.get()) outline->SetAlpha(1);
-}
-
-bool Nation::IsOpaqueAt(int x, int y) const {
-  const ui::UITexture* shape = nationTexture.get();
-  const std::shared_ptr<engine::Texture2D> image = shape != nullptr ? shape->mainTexture() : nullptr;
-  if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return false;
-  return image->GetPixel(x, y).a > 0;
 }
 
 int Nation::ShapeWidth() const {

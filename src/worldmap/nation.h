@@ -14,6 +14,7 @@
 #include "engine/vector3.h"
 #include "shell/nation_info_data.h"
 #include "worldmap/clear_nation_data.h"
+#include "worldmap/shape_mask.h"
 
 namespace engine {
 class Resources;
@@ -49,10 +50,11 @@ class Nation : public engine::Component {
   void UpdateUI();
   void SetSelect(bool select);
 
-  // Whether pixel (x, y) of the shape picture (y from the bottom row) belongs to the nation.
-  // False outside the picture and for a nation without a shape. Every pick reads the shape
-  // through this alone.
-  bool IsOpaqueAt(int x, int y) const;
+  // Whether the shape covers pixel (x, y) of its picture, y from the bottom row; false outside
+  // the picture or for a nation without a shape. Every pick reads the shape through this alone,
+  // from the shape's mask, which stays after the picture's own pixels went to the renderer.
+  bool IsOpaqueAt(int x, int y) const { return shapeMask.IsOpaqueAt(x, y); }
+  ShapeMask shapeMask;
   // The shape picture's size in pixels (the shape widget's size; zero without a shape).
   int ShapeWidth() const;
   int ShapeHeight() const;
@@ -69,6 +71,8 @@ class Nation : public engine::Component {
   // time); Start loads whatever is not handed over and lets go of these.
   std::shared_ptr<engine::Texture2D> preloadedCover;
   std::shared_ptr<engine::Texture2D> preloadedEdge;
+  // The shape's mask made ahead with the picture; without one Start makes it from the shape.
+  ShapeMask preloadedMask;
 
   // "Texture/" + prefix + "/Cover/" + key and ".../Edge/" + key; nullptr when missing.
   static std::shared_ptr<engine::Texture2D> LoadCover(engine::Resources& resources, const std::string& nationName);
@@ -78,6 +82,7 @@ class Nation : public engine::Component {
   void Start() override;
 
  private:
+  void TakeShapeMask(bool handedOver);
   void CreateOutline(const std::shared_ptr<engine::Texture2D>& edgeImage);
 
   mutable long opaqueArea_ = -1;

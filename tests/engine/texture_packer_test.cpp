@@ -283,6 +283,46 @@ TEST(TexturePackerPages, AnEmptyPackerMakesNoPageAndFinishEmptiesIt) {
   EXPECT_TRUE(packer.Finish().empty());
 }
 
+TEST(TexturePackerPages, PagesMadeOnTheRendererHoldWhatPagesMadeHereHold) {
+  // Several pages' worth, so the runs and the trimmed page sizes are compared too.
+  const std::vector<Size> sizes = {{6, 6}, {12, 12}, {5, 3}, {10, 10}, {4, 4}, {14, 2}, {3, 3}, {1, 1}, {9, 9}};
+  TexturePacker here({.pageSide = 16, .border = 1, .name = "here"});
+  TexturePacker there({.pageSide = 16, .border = 1, .name = "there"});
+  std::vector<Member> kept, drawnOnly;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    kept.push_back(MakeMember(sizes[i].width, sizes[i].height, static_cast<std::uint8_t>(i + 1)));
+    drawnOnly.push_back(MakeMember(sizes[i].width, sizes[i].height, static_cast<std::uint8_t>(i + 1)));
+    drawnOnly.back().picture->MarkNoLongerReadable();
+    ASSERT_TRUE(here.Add(kept.back().picture));
+    ASSERT_TRUE(there.Add(drawnOnly.back().picture));
+  }
+  NullRenderer renderer;
+  const std::vector<std::shared_ptr<Texture2D>> pages = here.Finish();
+  const std::vector<std::shared_ptr<Texture2D>> made = there.FinishOnRenderer(renderer);
+  ASSERT_EQ(made.size(), pages.size());
+  EXPECT_EQ(renderer.liveTextureCount(), static_cast<int>(made.size()));
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(made[i]->name, "there " + std::to_string(i + 1));
+    EXPECT_FALSE(made[i]->isReadable());
+    EXPECT_EQ(made[i]->keptPixelBytes(), 0u) << "the page is never whole here";
+    const PixelImage* onRenderer = renderer.TextureImage(made[i]->GetHandle(renderer));
+    ASSERT_NE(onRenderer, nullptr);
+    EXPECT_EQ(onRenderer->width, pages[i]->width());
+    EXPECT_EQ(onRenderer->height, pages[i]->height());
+    EXPECT_TRUE(onRenderer->rgba == pages[i]->image().rgba) << "every picture and frame in its place";
+  }
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(PageIndex(drawnOnly[i], made), PageIndex(kept[i], pages));
+    EXPECT_EQ(drawnOnly[i].picture->pageRect(), kept[i].picture->pageRect());
+    EXPECT_TRUE(drawnOnly[i].picture->pixelsDropped()) << "its own pixels went with the upload";
+    EXPECT_EQ(drawnOnly[i].picture->width(), sizes[i].width);
+  }
+  EXPECT_EQ(there.pictureCount(), 0);
+  EXPECT_TRUE(there.FinishOnRenderer(renderer).empty());
+}
+
 // ---------------------------------------------------------------------------------------
 // Refusals
 

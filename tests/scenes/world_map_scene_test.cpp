@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -144,8 +146,9 @@ TEST(WorldMapSceneTest, TheWholeMapIsDrawnInAHandfulOfBatches) {
     const std::shared_ptr<engine::Texture2D> shape = nation->NationTexture()->mainTexture();
     ASSERT_NE(shape->page(), nullptr);
     shapePages.insert(shape->page().get());
-    EXPECT_TRUE(shape->isReadable()) << "a tap picks a nation by the shape's own pixels";
-    EXPECT_FALSE(shape->pixelsDropped());
+    EXPECT_TRUE(shape->pixelsDropped()) << "a tap reads the nation's mask; the page holds the pixels";
+    EXPECT_EQ(nation->shapeMask.width(), shape->width());
+    EXPECT_EQ(nation->shapeMask.height(), shape->height());
     const std::shared_ptr<engine::Texture2D> outline = nation->coverTexture->mainTexture();
     ASSERT_NE(outline->page(), nullptr);
     outlinePages.insert(outline->page().get());
@@ -157,6 +160,80 @@ TEST(WorldMapSceneTest, TheWholeMapIsDrawnInAHandfulOfBatches) {
   s.h.Step();
   const engine::RenderPass& pass = s.h.engine().renderPass();
   EXPECT_GT(pass.lastKeptItemCount(), pass.lastItemCount() / 2);
+}
+
+// The pick reads a nation's mask, not its picture: every mask must say what the committed
+// shape's alpha says, pixel for pixel, with y from the bottom row.
+TEST(WorldMapSceneTest, EveryNationsMaskIsItsShapesAlpha) {
+  WorldMapScene s(1280, 800);
+  const std::filesystem::path covers = std::filesystem::path(s.h.engine().resources().assetsPath()) / "Texture/World/Cover";
+  int checked = 0;
+  for (quillmap::Nation* nation : s.Nations()) {
+    SCOPED_TRACE(nation->NationName());
+    std::ifstream file(covers / (nation->NationName() + ".png"), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    engine::PixelImage image;
+    std::string error;
+    ASSERT_TRUE(s.codec.Decode(bytes, image, error)) << error;
+    ASSERT_EQ(nation->shapeMask.width(), image.width);
+    ASSERT_EQ(nation->shapeMask.height(), image.height);
+    int wrong = 0;
+    for (int row = 0; row < image.height; ++row) {
+      for (int x = 0; x < image.width; ++x) {
+        const bool opaque = image.rgba[(static_cast<size_t>(row) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4 + 3] != 0;
+        wrong += nation->IsOpaqueAt(x, image.height - 1 - row) != opaque;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(nation->IsOpaqueAt(image.width, 0));
+    EXPECT_FALSE(nation->IsOpaqueAt(0, -1));
+    ++checked;
+  }
+  EXPECT_EQ(checked, static_cast<int>(s.game->nationInfoDataList.size()));
+}
+
+// What the world map keeps once built and drawn: its pictures live with the renderer, and of
+// their pixels the game keeps next to nothing (a bit per pixel of each shape for the pick).
+// The renderer's share is what a phone's GPU holds, and what llvmpipe holds in a desktop
+// window: mostly empty boxes around the nations and continents must not come back.
+TEST(WorldMapSceneTest, TheMapKeepsItsPicturesWithTheRendererAndLittleElse) {
+  WorldMapScene s(1280, 800);
+  s.FinishIntro();
+  s.h.Step(2);
+  std::set<engine::Texture2D*> pictures;
+  std::set<engine::TextureHandle> drawnFrom;
+  std::size_t keptOnCpu = 0;
+  int inParts = 0;
+  for (ui::UITexture* widget : s.map->scrollviewPanel->gameObject()->GetComponentsInChildren<ui::UITexture>(true)) {
+    const std::shared_ptr<engine::Texture2D> picture = widget->mainTexture();
+    if (!picture) continue;
+    engine::Texture2D* drawn = picture->page() ? picture->page().get() : picture.get();
+    for (engine::Texture2D* texture : {picture.get(), drawn}) {
+      if (!pictures.insert(texture).second) continue;
+      keptOnCpu += texture->keptPixelBytes();
+      inParts += !texture->parts().empty();
+    }
+    drawnFrom.insert(drawn->GetHandle(s.h.renderer()));
+  }
+  std::size_t withRenderer = 0;
+  for (engine::TextureHandle handle : drawnFrom) {
+    const engine::PixelImage* image = s.h.renderer().TextureImage(handle);
+    ASSERT_NE(image, nullptr) << "every picture of the map is with the renderer already";
+    withRenderer += image->rgba.size();
+  }
+  std::size_t masks = 0;
+  for (quillmap::Nation* nation : s.Nations()) masks += nation->shapeMask.byteSize();
+  const double megabytes = 1024.0 * 1024.0;
+  std::printf("[ figures  ] the map's pictures: %.1f MB with the renderer in %zu textures, %.1f MB kept by the game, "
+              "%.1f MB of shape masks, %d kept in parts; %.1f MB with the renderer in all\n",
+              static_cast<double>(withRenderer) / megabytes, drawnFrom.size(), static_cast<double>(keptOnCpu) / megabytes,
+              static_cast<double>(masks) / megabytes, inParts,
+              static_cast<double>(s.h.renderer().liveTextureBytes()) / megabytes);
+  EXPECT_EQ(keptOnCpu, 0u) << "every picture of the map lets go of its pixels once the renderer has them";
+  EXPECT_LT(masks, 2 * 1024 * 1024) << "a bit per pixel of every shape";
+  // Whole pictures, boxes and all, took some 200 MB; what shows takes about 70.
+  EXPECT_LT(withRenderer, std::size_t{80} * 1024 * 1024);
+  EXPECT_GT(inParts, 100) << "the mostly empty nation pictures keep only what shows";
 }
 
 TEST(WorldMapSceneTest, TheControllerHasEveryFieldOfTheScene) {
@@ -431,15 +508,23 @@ TEST_F(SmallWorld, NationsWithoutARowOrAShapeAreLeftOffAndTheRestIsBuilt) {
     EXPECT_EQ(alpha.preloadedCover->width(), 40);
     EXPECT_EQ(alpha.GetComponent<engine::BoxCollider>()->size, (engine::Vector3{40, 20, 0}));
 
-    // The wide continent is drawn in tiles that together span it.
+    // The wide continent (opaque all over) is drawn in tiles that together cover it.
     const auto continents = h.scene().FindObjectsOfType<quillmap::ContinentObject>(true);
     ASSERT_EQ(continents.size(), 1u);
     EXPECT_EQ(continents.front()->transform()->localPosition(), (engine::Vector3{0, -30, 0}));
     const auto tiles = continents.front()->areaWidget->GetComponentsInChildren<ui::UITexture>(true);
     ASSERT_GE(tiles.size(), 2u);
-    int width = 0;
-    for (const ui::UITexture* tile : tiles) width += tile->width();
-    EXPECT_EQ(width, 1100);
+    int area = 0;
+    float left = 1e9f, right = -1e9f;
+    for (const ui::UITexture* tile : tiles) {
+      area += tile->width() * tile->height();
+      const float x = tile->transform()->localPosition().x;
+      left = std::min(left, x - static_cast<float>(tile->width()) / 2);
+      right = std::max(right, x + static_cast<float>(tile->width()) / 2);
+    }
+    EXPECT_EQ(area, 1100 * 60);
+    EXPECT_FLOAT_EQ(left, -550);
+    EXPECT_FLOAT_EQ(right, 550);
     bool toldGamma = false;
     for (const auto& entry : log.entries()) toldGamma |= entry.message.find("Gamma is left off the map") != std::string::npos;
     EXPECT_TRUE(toldGamma);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -14,21 +15,6 @@ namespace {
 
 // R, G, B, A bytes in memory on any machine: the byte order PixelImage keeps.
 constexpr Uint32 kRgbaBytes = SDL_PIXELFORMAT_RGBA32;
-
-bool CopySurfaceRows(SDL_Surface* surface, PixelImage& out) {
-  const int rowBytes = surface->w * 4;
-  out.width = surface->w;
-  out.height = surface->h;
-  out.rgba.resize(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(surface->h));
-  if (SDL_LockSurface(surface) != 0) return false;
-  const auto* source = static_cast<const std::uint8_t*>(surface->pixels);
-  for (int row = 0; row < surface->h; ++row) {
-    std::memcpy(out.rgba.data() + static_cast<std::size_t>(row) * rowBytes,
-                source + static_cast<std::ptrdiff_t>(row) * surface->pitch, rowBytes);
-  }
-  SDL_UnlockSurface(surface);
-  return true;
-}
 
 constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -87,6 +73,32 @@ bool CheckPngChunks(const std::vector<std::uint8_t>& bytes, std::string& error) 
   return false;
 }
 
+// Straight into the image's own bytes with libpng (which SDL_image decodes PNG with too): one
+// buffer of pixels touched per picture, where a decoded surface converted to RGBA and then
+// copied out touched three. The map decodes tens of millions of pixels at start-up, on every
+// core at once.
+bool DecodePngRgba(const std::vector<std::uint8_t>& bytes, PixelImage& out, std::string& error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) {
+    error = std::string("cannot decode image: ") + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  PixelImage image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgba.resize(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr) == 0) {
+    error = std::string("cannot decode image: ") + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  out = std::move(image);
+  return true;
+}
+
 }  // namespace
 
 bool SdlImageCodec::Decode(const std::vector<std::uint8_t>& bytes, PixelImage& out,
@@ -100,26 +112,7 @@ bool SdlImageCodec::Decode(const std::vector<std::uint8_t>& bytes, PixelImage& o
     return false;
   }
   if (!CheckPngHeader(bytes, error) || !CheckPngChunks(bytes, error)) return false;
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (stream == nullptr) {
-    error = SDL_GetError();
-    return false;
-  }
-  SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, "PNG");
-  if (decoded == nullptr) {
-    error = std::string("cannot decode image: ") + IMG_GetError();
-    return false;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, kRgbaBytes, 0);
-  SDL_FreeSurface(decoded);
-  if (rgba == nullptr) {
-    error = std::string("cannot convert image: ") + SDL_GetError();
-    return false;
-  }
-  const bool copied = CopySurfaceRows(rgba, out);
-  SDL_FreeSurface(rgba);
-  if (!copied) error = "cannot read image pixels";
-  return copied;
+  return DecodePngRgba(bytes, out, error);
 }
 
 bool SdlImageCodec::EncodePng(const PixelImage& image, std::vector<std::uint8_t>& out,

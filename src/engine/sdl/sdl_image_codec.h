@@ -1,5 +1,5 @@
 #pragma once
-// PNG decoding and encoding through SDL_image. Works without a window or SDL_Init, so tests
+// PNG decoding (with libpng, straight into the image) and encoding (through SDL_image). Works without a window or SDL_Init, so tests
 // running on the null platform can borrow it for real image files. Decoding takes PNG only
 // (the signature is checked first) and refuses an image wider or taller than kMaxSide before
 // decoding a pixel of it.

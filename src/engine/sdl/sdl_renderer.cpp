@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace engine::sdl {
 namespace {
@@ -115,6 +116,34 @@ void SdlRenderer::UpdateTexture(TextureHandle handle, const PixelImage& image) {
   entry.texture = resized;
   entry.width = image.width;
   entry.height = image.height;
+}
+
+TextureHandle SdlRenderer::CreateBlankTexture(int width, int height, TextureFilter filter) {
+  if (renderer_ == nullptr || width <= 0 || height <= 0) return 0;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture == nullptr) return 0;
+  // A new texture's pixels are whatever the driver had: cleared in bands of rows, so no more
+  // than a band is ever held here.
+  constexpr int kBandRows = 64;
+  const std::vector<std::uint8_t> band(static_cast<std::size_t>(width) * kBandRows * 4, 0);
+  for (int y = 0; y < height; y += kBandRows) {
+    const SDL_Rect rows{0, y, width, std::min(kBandRows, height - y)};
+    SDL_UpdateTexture(texture, &rows, band.data(), width * 4);
+  }
+  SDL_SetTextureScaleMode(texture, ToScaleMode(filter));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const TextureHandle handle = nextHandle_++;
+  textures_[handle] = Texture{texture, width, height, filter, false};
+  return handle;
+}
+
+void SdlRenderer::UpdateTextureRect(TextureHandle handle, int x, int y, const PixelImage& image) {
+  const auto found = textures_.find(handle);
+  if (found == textures_.end() || found->second.target || image.Empty() || !SameSize(image)) return;
+  const Texture& entry = found->second;
+  if (x < 0 || y < 0 || x + image.width > entry.width || y + image.height > entry.height) return;
+  const SDL_Rect place{x, y, image.width, image.height};
+  SDL_UpdateTexture(entry.texture, &place, image.rgba.data(), image.width * 4);
 }
 
 void SdlRenderer::DestroyTexture(TextureHandle handle) {

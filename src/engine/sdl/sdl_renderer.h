@@ -31,6 +31,8 @@ class SdlRenderer final : public Renderer {
 
   TextureHandle CreateTexture(const PixelImage& image, TextureFilter filter) override;
   void UpdateTexture(TextureHandle texture, const PixelImage& image) override;
+  TextureHandle CreateBlankTexture(int width, int height, TextureFilter filter) override;
+  void UpdateTextureRect(TextureHandle texture, int x, int y, const PixelImage& image) override;
   void DestroyTexture(TextureHandle texture) override;
   TextureHandle CreateRenderTarget(int width, int height) override;
   void SetRenderTarget(TextureHandle target) override;
