@@ -232,6 +232,7 @@ struct PickPlan {
   std::vector<std::string> expected;     // names, in the order of their taps
   std::vector<std::string> unreachable;  // nations without a usable winning point
   int lastFrame = 0;
+  bool viewAtRest = true;  // no tap yet: the map shows the view of the state dump at rest
 };
 
 inline constexpr int kFramesPerNationPick = 29;
@@ -274,11 +275,11 @@ struct PickPlanner {
     return true;
   }
 
-  MapView CloseView(MapPoint anchorScript) const {
-    const float first = std::max(widest.cameraSize - 4 * zoomStep, minZoomIn);
+  MapView CloseView(const MapView& from, MapPoint anchorScript) const {
+    const float first = std::max(from.cameraSize - 4 * zoomStep, minZoomIn);
     const float close = std::max(first - 2 * zoomStep, minZoomIn);
     const MapPoint pointer = GamePointer(anchorScript);
-    return widest.ZoomedToward(pointer, first).ZoomedToward(pointer, close);
+    return from.ZoomedToward(pointer, first).ZoomedToward(pointer, close);
   }
 
   const PlacedShape* Shape(const std::string& name) const {
@@ -299,30 +300,63 @@ struct PickPlanner {
     }
   }
 
-  // The wheel turns toward the nation and the tap on it (taking 3 frames from `frame`); false
-  // (and the nation noted unreachable) when it has no usable winning point.
-  bool AddTap(PickPlan& plan, int frame, const std::string& name) const {
+  // Where the map scrolls sideways at its widest (upright screens), zooming out leaves the view
+  // wherever the last pick was framed; drags then push it against the map's west or east end
+  // first, so each nation is reached from one of those two known views.
+  bool Scrolls() const {
+    return widest.boundsMax.x - widest.boundsMin.x > static_cast<float>(widest.windowWidth) * widest.unitsPerPixel + 1;
+  }
+  MapView AgainstEnd(bool west) const {
+    MapView view = widest;
+    if (!Scrolls()) return view;
+    const float half = static_cast<float>(widest.windowWidth) * widest.unitsPerPixel / 2;
+    view.centre.x = west ? widest.boundsMin.x + half : widest.boundsMax.x - half;
+    return view;
+  }
+  static constexpr int kPushDrags = 5;
+  static constexpr int kPushFrames = 10 * kPushDrags + 60;  // the drags, then the view settles
+
+  void AddPush(PickPlan& plan, int& frame, bool west) const {
+    const int w = widest.windowWidth;
+    const std::string y = std::to_string(widest.windowHeight / 2);
+    const std::string from = std::to_string(west ? 20 : w - 20);
+    const std::string to = std::to_string(west ? w - 20 : 20);
+    for (int i = 0; i < kPushDrags; ++i) plan.script.push_back(std::to_string(frame + 10 * i) + " drag " + from + " " + y + " " + to + " " + y + " 8");
+    frame += kPushFrames;
+  }
+
+  // The wheel turns toward the nation and the tap on it (the tap 2 frames after the returned
+  // frame, which `frame` is moved to); false (and the nation noted unreachable) when it has no
+  // usable winning point.
+  bool AddTap(PickPlan& plan, int& frame, const std::string& name) const {
     const PlacedShape* shape = Shape(name);
     if (shape == nullptr) {
       plan.unreachable.push_back(name + " (no shape picture)");
       return false;
     }
-    const auto usable = [&](MapPoint point) {
-      const MapPoint anchor = ScriptPointFor(widest.ScreenOf(point));
-      return Free(anchor) && Free(ScriptPointFor(CloseView(anchor).ScreenOf(point)));
-    };
-    const std::optional<MapPoint> point = WinningPoint(shapes, *shape, usable);
-    if (!point) {
-      plan.unreachable.push_back(name);
-      return false;
+    // The view at rest serves the first tap; later ones start from the map's west or east end.
+    enum class From { Rest, West, East };
+    for (const From start : {From::Rest, From::West, From::East}) {
+      if (start == From::Rest && !plan.viewAtRest) continue;
+      const MapView from = start == From::Rest ? widest : AgainstEnd(start == From::West);
+      const auto usable = [&](MapPoint point) {
+        const MapPoint anchor = ScriptPointFor(from.ScreenOf(point));
+        return Free(anchor) && Free(ScriptPointFor(CloseView(from, anchor).ScreenOf(point)));
+      };
+      const std::optional<MapPoint> point = WinningPoint(shapes, *shape, usable);
+      if (!point) continue;
+      if (start != From::Rest && Scrolls()) AddPush(plan, frame, start == From::West);
+      plan.viewAtRest = false;
+      const MapPoint anchor = ScriptPointFor(from.ScreenOf(*point));
+      const MapPoint tap = ScriptPointFor(CloseView(from, anchor).ScreenOf(*point));
+      plan.script.push_back(std::to_string(frame) + " wheel " + ScriptAt(anchor) + " 4");
+      plan.script.push_back(std::to_string(frame + 1) + " wheel " + ScriptAt(anchor) + " 2");
+      plan.script.push_back(std::to_string(frame + 2) + " tap " + ScriptAt(tap));
+      plan.expected.push_back(name);
+      return true;
     }
-    const MapPoint anchor = ScriptPointFor(widest.ScreenOf(*point));
-    const MapPoint tap = ScriptPointFor(CloseView(anchor).ScreenOf(*point));
-    plan.script.push_back(std::to_string(frame) + " wheel " + ScriptAt(anchor) + " 4");
-    plan.script.push_back(std::to_string(frame + 1) + " wheel " + ScriptAt(anchor) + " 2");
-    plan.script.push_back(std::to_string(frame + 2) + " tap " + ScriptAt(tap));
-    plan.expected.push_back(name);
-    return true;
+    plan.unreachable.push_back(name);
+    return false;
   }
 
   // A tap on the nation, then the back key closes its panel and the wheel goes back out.

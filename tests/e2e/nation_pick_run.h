@@ -28,23 +28,29 @@ class NationPickRun {
  public:
   NationPickRun(std::filesystem::path root, int width, int height) : root_(std::move(root)), width_(width), height_(height) {}
 
-  Outcome Run(const std::string& name, int frames, const std::vector<std::string>& script, const std::filesystem::path& dump) const {
+  Outcome Run(const std::string& name, int frames, const std::vector<std::string>& script, const std::filesystem::path& dump,
+              const std::vector<std::string>& extra = {}) const {
     const std::filesystem::path dir = root_ / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
     std::ofstream out(dir / "script.txt");
     for (const std::string& line : script) out << line << "\n";
     out.close();
-    return RunQuillmap({"--headless", "--fixed-dt", "--seed", "3", "--window", std::to_string(width_) + "x" + std::to_string(height_),
-                        "--frames", std::to_string(frames), "--data-dir", (dir / "data").string(), "--script",
-                        (dir / "script.txt").string(), "--dump-state", dump.string()},
-                       dir);
+    std::vector<std::string> args = {"--headless", "--fixed-dt", "--seed", "3", "--window",
+                                     std::to_string(width_) + "x" + std::to_string(height_), "--frames", std::to_string(frames),
+                                     "--data-dir", (dir / "data").string(), "--script", (dir / "script.txt").string(),
+                                     "--dump-state", dump.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunQuillmap(args, dir);
   }
 
   // The map at rest at its widest, the letter closed; fails the test when it is not.
-  nlohmann::json MapAtRest() const {
+  // With a `screenshot` path, the last frame is photographed there.
+  nlohmann::json MapAtRest(const std::filesystem::path& screenshot = {}) const {
     const std::filesystem::path dump = root_ / "rest.json";
-    const Outcome rest = Run("rest", kMapAtRestFrame, {std::to_string(kLetterUpFrame) + " key Escape"}, dump);
+    std::vector<std::string> extra;
+    if (!screenshot.empty()) extra = {"--screenshot", std::to_string(kMapAtRestFrame) + ":" + screenshot.string()};
+    const Outcome rest = Run("rest", kMapAtRestFrame, {std::to_string(kLetterUpFrame) + " key Escape"}, dump, extra);
     EXPECT_EQ(rest.exitCode, 0) << rest.output.substr(0, 2000);
     std::ifstream file(dump);
     nlohmann::json state = nlohmann::json::parse(file, nullptr, false);
