@@ -23,8 +23,9 @@ using nlohmann::json;
 
 // The tap, the camera's framing and the panel opening after it.
 constexpr int kPanelOpen = 45;
-// The info panel's paper.
+// The info panel's paper and the Start button's green.
 constexpr std::array<int, 3> kPaper = {0xF7, 0xED, 0xD8};
+constexpr std::array<int, 3> kStartGreen = {135, 200, 104};
 
 json ControlAt(const json& dump, const std::string& inPath) {
   for (const json& control : dump.at("controls")) {
@@ -65,8 +66,9 @@ TEST_P(UprightPickPanelTest, TheInfoPanelAndStartLeaveThePickedNationInSight) {
   ASSERT_TRUE(rest.contains("worldMap"));
   const e2e::PickPlanner planner = runner.Planner(rest);
 
-  // A microstate, an enclave, nations at the top and the bottom of the view and a large one.
-  const std::vector<std::string> nations = {"VaticanCity", "Lesotho", "SouthAfrica", "Algeria", "Norway"};
+  // A microstate, an enclave, nations low and high in the view, a large one and one wider than
+  // the upright screen (seen in part, framed on its land).
+  const std::vector<std::string> nations = {"VaticanCity", "Lesotho", "SouthAfrica", "Algeria", "Brazil", "Russia"};
   struct Pick {
     e2e::PickPlan plan;
     int frames = 0;
@@ -105,19 +107,38 @@ TEST_P(UprightPickPanelTest, TheInfoPanelAndStartLeaveThePickedNationInSight) {
     ASSERT_FALSE(close.is_null());
 
     // Upright the panel lies across the bottom, its close button on its top edge, and Start
-    // above it: the nation's centre is framed above both.
-    const json& placed = map["nations"][nation]["screen"];
-    const float x = placed[0], y = placed[1];
-    EXPECT_TRUE(x >= 0 && x < static_cast<float>(screen.width)) << x;
-    EXPECT_GT(y, 0.0f);
-    EXPECT_LT(y, start["screen"][1].get<float>() - 30) << "Start lies over the nation";
-    EXPECT_LT(y, close["screen"][1].get<float>()) << "the panel lies over the nation";
-
+    // above it. Every opaque pixel of the nation's shape, placed on the screen by the view the
+    // dump reports, is looked up in the screenshot: none may show the panel's paper or the
+    // button's green.
     const engine::PixelImage picture = e2e::LoadPng(root_ / ("pick-" + nation + ".png"));
     ASSERT_EQ(picture.width, screen.width);
     ASSERT_EQ(picture.height, screen.height);
-    const std::array<int, 3> seen = e2e::Rgb(picture, static_cast<int>(x), static_cast<int>(y));
-    EXPECT_FALSE(NearColour(seen, kPaper, 12)) << "the panel's paper is drawn where the nation is";
+    const e2e::MapView view = e2e::MapView::FromDump(map, screen.width, screen.height);
+    const e2e::PlacedShape* shape = planner.Shape(nation);
+    ASSERT_NE(shape, nullptr);
+    int seen = 0, covered = 0, offScreen = 0;
+    for (int py = 0; py < shape->height; ++py) {
+      for (int px = 0; px < shape->width; ++px) {
+        if (!shape->opaque[static_cast<size_t>(py) * static_cast<size_t>(shape->width) + static_cast<size_t>(px)]) continue;
+        const e2e::MapPoint at = view.ScreenOf({shape->left + static_cast<float>(px) + 0.5f, shape->bottom + static_cast<float>(py) + 0.5f});
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) {
+          ++offScreen;
+          continue;
+        }
+        ++seen;
+        const std::array<int, 3> colour = e2e::Rgb(picture, x, y);
+        covered += NearColour(colour, kPaper, 14) || NearColour(colour, kStartGreen, 30) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(seen, 0) << "the nation is out of sight";
+    EXPECT_LE(covered, seen / 100) << covered << " of the nation's " << seen << " pixels in sight lie under the panel or Start";
+    if (static_cast<float>(shape->width) / view.unitsPerPixel < static_cast<float>(screen.width)) {
+      EXPECT_LE(offScreen, (seen + offScreen) / 20) << "much of the nation lies off the screen";
+    } else {
+      EXPECT_GE(seen, (seen + offScreen) / 4) << "too little of a nation wider than the screen is in sight";
+    }
+    EXPECT_LT(start["screen"][1].get<float>(), close["screen"][1].get<float>()) << "Start is not above the panel";
   }
 }
 
