@@ -6,7 +6,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { separateMarkers, hasOwnSpot, shapesFromLayout, opaqueArea, OWN_SPOT, MAX_MOVE } from '../src/markers.mjs';
-import { readPng } from '../src/png.mjs';
+// Reading the committed pictures needs the tool's npm packages; without them that test skips
+// and the others still run.
+const png = await import('../src/png.mjs').catch(() => null);
 
 // A round blob of the given diameter in a square picture, centred on (cx, cy) (y down).
 function blob(key, cx, cy, diameter, movable = true) {
@@ -73,10 +75,12 @@ const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '.
 const assets = path.join(repo, 'assets');
 const layoutFile = path.join(assets, 'Layout', 'World.json');
 
-test('every nation of the committed layout has a spot of its own', { skip: !fs.existsSync(layoutFile) && 'no layout' }, () => {
+const skipReal = (!fs.existsSync(layoutFile) && 'no layout') || (png === null && 'npm packages not installed (run tools/worldgen/run)');
+
+test('every nation of the committed layout has a spot of its own', { skip: skipReal }, () => {
   const layout = JSON.parse(fs.readFileSync(layoutFile, 'utf8'));
   const shapes = withAreas(
-    shapesFromLayout(layout, (key) => readPng(path.join(assets, 'Texture', 'World', 'Cover', `${key}.png`)), () => false),
+    shapesFromLayout(layout, (key) => png.readPng(path.join(assets, 'Texture', 'World', 'Cover', `${key}.png`)), () => false),
   );
   assert.equal(shapes.length, 234);
   const without = shapes.filter((s) => !hasOwnSpot(shapes, s, OWN_SPOT)).map((s) => s.key);
