@@ -143,15 +143,32 @@ engine::Vector2 Nation::ShapePixelAt(const engine::Vector3& worldPoint) const {
 }
 
 long Nation::OpaqueArea() const {
-  if (opaqueArea_ >= 0) return opaqueArea_;
+  if (opaqueArea_ < 0) CountOpaquePixels();
+  return opaqueArea_;
+}
+
+engine::Vector2 Nation::OpaqueCentre() const {
+  if (opaqueArea_ < 0) CountOpaquePixels();
+  return opaqueCentre_;
+}
+
+void Nation::CountOpaquePixels() const {
   long count = 0;
+  double sumX = 0;
+  double sumY = 0;
   const int width = ShapeWidth();
   const int height = ShapeHeight();
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) count += IsOpaqueAt(x, y) ? 1 : 0;
+    for (int x = 0; x < width; ++x) {
+      if (!IsOpaqueAt(x, y)) continue;
+      ++count;
+      sumX += x + 0.5;
+      sumY += y + 0.5;
+    }
   }
   opaqueArea_ = count;
-  return count;
+  opaqueCentre_ = count > 0 ? engine::Vector2{static_cast<float>(sumX / static_cast<double>(count)), static_cast<float>(sumY / static_cast<double>(count))}
+                            : engine::Vector2{static_cast<float>(width) / 2, static_cast<float>(height) / 2};
 }
 
 float Nation::NearestOpaqueDistance(const engine::Vector2& pixel, float maxDistance) const {

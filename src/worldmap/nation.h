@@ -63,6 +63,10 @@ class Nation : public engine::Component {
   engine::Vector2 ShapePixelAt(const engine::Vector3& worldPoint) const;
   // How many of the shape's pixels are opaque; counted once, on first use.
   long OpaqueArea() const;
+  // The mean of the opaque pixels' centres, in pixels from the picture's bottom-left corner:
+  // where the nation's land lies, which for a nation with far-flung parts (Russia, France) is
+  // far from the picture's middle. The picture's middle without opaque pixels. Found once.
+  engine::Vector2 OpaqueCentre() const;
   // The distance, in shape pixels, from a point of the picture to the nearest opaque pixel's
   // centre when one lies within maxDistance; a negative number when none does.
   float NearestOpaqueDistance(const engine::Vector2& pixel, float maxDistance) const;
@@ -85,7 +89,10 @@ class Nation : public engine::Component {
   void TakeShapeMask(bool handedOver);
   void CreateOutline(const std::shared_ptr<engine::Texture2D>& edgeImage);
 
+  void CountOpaquePixels() const;
+
   mutable long opaqueArea_ = -1;
+  mutable engine::Vector2 opaqueCentre_;
 };
 
 }  // namespace quillmap

@@ -206,7 +206,8 @@ class WorldMapManager : public SceneSingleton<WorldMapManager>, public IWorldMap
   float ViewHeight() const;
   void UpdateScrollRect();
   engine::Vector3 ClipOffset() const;
-  // A nation's place in the scroll panel's units, where the clip offset lives.
+  // Where a nation's land lies (the middle of its opaque pixels), in the scroll panel's units,
+  // where the clip offset lives.
   engine::Vector3 NationPositionInPanel(const Nation& nation) const;
   engine::Vector2 NationTextureSize(const Nation& nation) const;
   void SetScrollViewEnabled(bool enabled);

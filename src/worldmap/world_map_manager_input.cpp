@@ -89,7 +89,16 @@ engine::Vector3 WorldMapManager::ClipOffset() const {
 }
 
 engine::Vector3 WorldMapManager::NationPositionInPanel(const Nation& nation) const {
-  const engine::Vector3 world = nation.transform()->position();
+  // Where its land lies, not the middle of its picture: a nation with far-flung parts is
+  // framed on its land rather than on the sea between them. A land within a pixel of the
+  // picture's middle keeps the object's own place.
+  engine::Vector3 world = nation.transform()->position();
+  if (const ui::UITexture* shape = nation.NationTexture(); shape != nullptr && nation.ShapeWidth() > 0) {
+    const engine::Vector2 centre = nation.OpaqueCentre();
+    const engine::Vector3 local{centre.x - static_cast<float>(nation.ShapeWidth() / 2),
+                                centre.y - static_cast<float>(nation.ShapeHeight() / 2), 0};
+    if (std::abs(local.x) > 1 || std::abs(local.y) > 1) world = shape->transform()->TransformPoint(local);
+  }
   engine::Vector3 local = scrollviewPanel ? scrollviewPanel->transform()->InverseTransformPoint(world) : nation.transform()->localPosition();
   local.z = 0;
   return local;

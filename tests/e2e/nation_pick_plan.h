@@ -170,7 +170,8 @@ struct MapView {
     return v;
   }
 
-  // Window pixels from the top-left, as a script taps them.
+  // Window pixels from the top-left (continuous: the top-left corner of the window is (0, 0)),
+  // as the state dump and screenshots count them.
   MapPoint ScreenOf(MapPoint p) const {
     return {static_cast<float>(windowWidth) / 2 + (p.x - centre.x) / unitsPerPixel,
             static_cast<float>(windowHeight) / 2 - (p.y - centre.y) / unitsPerPixel};
@@ -180,7 +181,8 @@ struct MapView {
             centre.y - (screen.y - static_cast<float>(windowHeight) / 2) * unitsPerPixel};
   }
 
-  // The view after a zoom to `size` that keeps the map's point under `screen` there, then
+  // The view after a zoom to `size` that keeps the map's point under the game pointer `screen`
+  // there (see GamePointer), then
   // rests inside the bounds (centred where the map is smaller than the view).
   MapView ZoomedToward(MapPoint screen, float size) const {
     const MapPoint anchor = MapOf(screen);
@@ -196,6 +198,175 @@ struct MapView {
     next.centre.x = clamp(next.centre.x, static_cast<float>(windowWidth) * next.unitsPerPixel / 2, boundsMin.x, boundsMax.x);
     next.centre.y = clamp(next.centre.y, static_cast<float>(windowHeight) * next.unitsPerPixel / 2, boundsMin.y, boundsMax.y);
     return next;
+  }
+};
+
+// A script names a pixel by its index from the top-left, and the game receives it on that
+// pixel's lower edge (row y from the top is engine row height - 1 - y, counted from the
+// bottom), so a script point reaches the game one pixel lower in continuous window
+// coordinates; ScriptPointFor inverts that and rounds to a whole pixel.
+inline MapPoint GamePointer(MapPoint script) { return {script.x, script.y + 1}; }
+inline MapPoint ScriptPointFor(MapPoint screen) { return {std::round(screen.x), std::round(screen.y - 1)}; }
+
+inline std::string ScriptAt(MapPoint script) {
+  return std::to_string(std::lround(script.x)) + " " + std::to_string(std::lround(script.y));
+}
+
+// The names the game logged as picked, in order.
+inline std::vector<std::string> PickedNames(const std::string& output) {
+  std::vector<std::string> names;
+  const std::string mark = "Clicked Country Name -> ";
+  for (size_t at = output.find(mark); at != std::string::npos; at = output.find(mark, at + 1)) {
+    const size_t start = at + mark.size();
+    names.push_back(output.substr(start, output.find('\n', start) - start));
+  }
+  return names;
+}
+
+// A scripted run that taps nation after nation from the widest view of the map, as a player
+// reaches a small one: two turns of the wheel toward it (four steps, then two, the zoom
+// buttons' step), a tap on a point where it alone wins, the back key to close its panel, and
+// the wheel back out to the widest view.
+struct PickPlan {
+  std::vector<std::string> script;
+  std::vector<std::string> expected;     // names, in the order of their taps
+  std::vector<std::string> unreachable;  // nations without a usable winning point
+  int lastFrame = 0;
+  bool viewAtRest = true;  // no tap yet: the map shows the view of the state dump at rest
+};
+
+inline constexpr int kFramesPerNationPick = 29;
+
+struct PickPlanner {
+  MapView widest;
+  std::vector<PlacedShape> shapes;
+  // Window boxes (left, top, right, bottom) where the map's controls take taps and wheels.
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  std::vector<Box> controls;
+  float zoomStep = 0.5f;
+  float minZoomIn = 0.5f;
+
+  // From the state dump of the map at rest at its widest; controls are the dump's buttons plus
+  // the corner of the zoom buttons.
+  PickPlanner(const nlohmann::json& dump, int windowWidth, int windowHeight, std::vector<PlacedShape> placed, float step,
+              float minimum)
+      : shapes(std::move(placed)), zoomStep(step), minZoomIn(minimum) {
+    widest = MapView::FromDump(dump["worldMap"], windowWidth, windowHeight);
+    const auto w = static_cast<float>(widest.windowWidth);
+    const auto h = static_cast<float>(widest.windowHeight);
+    controls.push_back({w - 150, h - 45, w, h});
+    for (const nlohmann::json& control : dump["controls"]) {
+      const float x = control["screen"][0];
+      const float y = control["screen"][1];
+      controls.push_back({x - 32, y - 32, x + 32, y + 32});
+    }
+  }
+
+  bool Free(MapPoint screen) const {
+    if (screen.x < 2 || screen.y < 2 || screen.x > static_cast<float>(widest.windowWidth) - 3 ||
+        screen.y > static_cast<float>(widest.windowHeight) - 3) {
+      return false;
+    }
+    for (const Box& box : controls) {
+      if (screen.x >= box.x0 && screen.x <= box.x1 && screen.y >= box.y0 && screen.y <= box.y1) return false;
+    }
+    return true;
+  }
+
+  MapView CloseView(const MapView& from, MapPoint anchorScript) const {
+    const float first = std::max(from.cameraSize - 4 * zoomStep, minZoomIn);
+    const float close = std::max(first - 2 * zoomStep, minZoomIn);
+    const MapPoint pointer = GamePointer(anchorScript);
+    return from.ZoomedToward(pointer, first).ZoomedToward(pointer, close);
+  }
+
+  const PlacedShape* Shape(const std::string& name) const {
+    for (const PlacedShape& shape : shapes) {
+      if (shape.name == name) return &shape;
+    }
+    return nullptr;
+  }
+
+  // Taps of open sea (each picks nothing) from `frame` on.
+  void AddSeaTaps(PickPlan& plan, int& frame, int count) const {
+    const std::vector<MapPoint> sea = OpenSea(shapes, widest.boundsMin, widest.boundsMax, 30 * widest.unitsPerPixel, 250);
+    for (int i = 0; i < count && !sea.empty(); ++i) {
+      const MapPoint tap = ScriptPointFor(widest.ScreenOf(sea[sea.size() * static_cast<size_t>(i) / static_cast<size_t>(count)]));
+      if (!Free(tap)) continue;
+      plan.script.push_back(std::to_string(frame) + " tap " + ScriptAt(tap));
+      frame += 4;
+    }
+  }
+
+  // Where the map scrolls sideways at its widest (upright screens), zooming out leaves the view
+  // wherever the last pick was framed; drags then push it against the map's west or east end
+  // first, so each nation is reached from one of those two known views.
+  bool Scrolls() const {
+    return widest.boundsMax.x - widest.boundsMin.x > static_cast<float>(widest.windowWidth) * widest.unitsPerPixel + 1;
+  }
+  MapView AgainstEnd(bool west) const {
+    MapView view = widest;
+    if (!Scrolls()) return view;
+    const float half = static_cast<float>(widest.windowWidth) * widest.unitsPerPixel / 2;
+    view.centre.x = west ? widest.boundsMin.x + half : widest.boundsMax.x - half;
+    return view;
+  }
+  static constexpr int kPushDrags = 5;
+  static constexpr int kPushFrames = 10 * kPushDrags + 60;  // the drags, then the view settles
+
+  void AddPush(PickPlan& plan, int& frame, bool west) const {
+    const int w = widest.windowWidth;
+    const std::string y = std::to_string(widest.windowHeight / 2);
+    const std::string from = std::to_string(west ? 20 : w - 20);
+    const std::string to = std::to_string(west ? w - 20 : 20);
+    for (int i = 0; i < kPushDrags; ++i) plan.script.push_back(std::to_string(frame + 10 * i) + " drag " + from + " " + y + " " + to + " " + y + " 8");
+    frame += kPushFrames;
+  }
+
+  // The wheel turns toward the nation and the tap on it (the tap 2 frames after the returned
+  // frame, which `frame` is moved to); false (and the nation noted unreachable) when it has no
+  // usable winning point.
+  bool AddTap(PickPlan& plan, int& frame, const std::string& name) const {
+    const PlacedShape* shape = Shape(name);
+    if (shape == nullptr) {
+      plan.unreachable.push_back(name + " (no shape picture)");
+      return false;
+    }
+    // The view at rest serves the first tap; later ones start from the map's west or east end.
+    enum class From { Rest, West, East };
+    for (const From start : {From::Rest, From::West, From::East}) {
+      if (start == From::Rest && !plan.viewAtRest) continue;
+      const MapView from = start == From::Rest ? widest : AgainstEnd(start == From::West);
+      const auto usable = [&](MapPoint point) {
+        const MapPoint anchor = ScriptPointFor(from.ScreenOf(point));
+        return Free(anchor) && Free(ScriptPointFor(CloseView(from, anchor).ScreenOf(point)));
+      };
+      const std::optional<MapPoint> point = WinningPoint(shapes, *shape, usable);
+      if (!point) continue;
+      if (start != From::Rest && Scrolls()) AddPush(plan, frame, start == From::West);
+      plan.viewAtRest = false;
+      const MapPoint anchor = ScriptPointFor(from.ScreenOf(*point));
+      const MapPoint tap = ScriptPointFor(CloseView(from, anchor).ScreenOf(*point));
+      plan.script.push_back(std::to_string(frame) + " wheel " + ScriptAt(anchor) + " 4");
+      plan.script.push_back(std::to_string(frame + 1) + " wheel " + ScriptAt(anchor) + " 2");
+      plan.script.push_back(std::to_string(frame + 2) + " tap " + ScriptAt(tap));
+      plan.expected.push_back(name);
+      return true;
+    }
+    plan.unreachable.push_back(name);
+    return false;
+  }
+
+  // A tap on the nation, then the back key closes its panel and the wheel goes back out.
+  void AddNation(PickPlan& plan, int& frame, const std::string& name) const {
+    if (!AddTap(plan, frame, name)) return;
+    const std::string centre = std::to_string(widest.windowWidth / 2) + " " + std::to_string(widest.windowHeight / 2);
+    plan.script.push_back(std::to_string(frame + 24) + " key Escape");  // closes the panel
+    plan.script.push_back(std::to_string(frame + 26) + " wheel " + centre + " -8");
+    plan.script.push_back(std::to_string(frame + 27) + " wheel " + centre + " -8");
+    frame += kFramesPerNationPick;
   }
 };
 

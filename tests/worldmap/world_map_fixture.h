@@ -78,7 +78,17 @@ struct FixtureNation {
   bool inTable = true;  // a row in the nation table
   bool withShape = true;
   bool solid = false;  // opaque everywhere instead of a diamond
+  int landColumns = 0;  // > 0: opaque only in the picture's leftmost columns (far-flung land)
 };
+
+// Opaque in the leftmost `columns` columns only.
+inline std::shared_ptr<engine::Texture2D> WestShape(int width, int height, int columns) {
+  auto texture = engine::Texture2D::Create(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) texture->SetPixel(x, y, engine::Color{1, 1, 1, x < columns ? 1.0f : 0.0f});
+  }
+  return texture;
+}
 
 inline std::shared_ptr<engine::Texture2D> SolidShape(int width, int height) {
   auto texture = engine::Texture2D::Create(width, height);
@@ -322,7 +332,11 @@ class WorldMapFixture {
       shape->SetDimensions(n.width, n.height);
       object->AddComponent<engine::BoxCollider>()->size = {static_cast<float>(n.width), static_cast<float>(n.height), 1};
       auto* nationComponent = object->AddComponent<Nation>();
-      if (n.withShape) nationComponent->preloadedCover = n.solid ? SolidShape(n.width, n.height) : DiamondShape(n.width, n.height);
+      if (n.withShape) {
+        nationComponent->preloadedCover = n.landColumns > 0 ? WestShape(n.width, n.height, n.landColumns)
+                                          : n.solid         ? SolidShape(n.width, n.height)
+                                                            : DiamondShape(n.width, n.height);
+      }
       nationComponent->preloadedEdge = engine::Texture2D::Create(n.width, n.height);
       object->SetActive(true);
       nations_.push_back(nationComponent);

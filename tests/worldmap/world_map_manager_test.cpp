@@ -242,6 +242,22 @@ TEST(WorldMapFraming, TheCameraFramesThePickedNation) {
   }
 }
 
+TEST(WorldMapFraming, ANationIsFramedOnItsLandNotOnItsPicturesMiddle) {
+  // Its picture spans 600 units, its land the westmost 100 (a nation with far-flung parts
+  // whose picture is mostly sea): the land's middle, 250 units west of the picture's, is framed.
+  WorldMapFixtureOptions options;
+  options.nations = {{"FarFlung", {250, -20, 0}, 600, 100, "", true, true, false, 100}};
+  WorldMapFixture map(options);
+  map.Start();
+  map.TapWorld({0, -20, 0});
+  ASSERT_EQ(SelectedName(map), "FarFlung");
+  map.harness.StepSeconds(0.7);
+  ASSERT_FLOAT_EQ(map.mainCamera->orthographicSize, 1.0f);
+  const Vector2 clip = map.scrollPanel->clipOffset();
+  EXPECT_NEAR(clip.x, 0 - WorldMapManager::xZoomOffset, 0.5f);
+  EXPECT_NEAR(clip.y, -20, 0.5f);
+}
+
 TEST(WorldMapFraming, ANationInAnOffsetGroupIsFramedWhereItLies) {
   WorldMapFixture map;
   map.Start();

@@ -11,6 +11,7 @@ import {
 import { buildBoard, gradeOf, hardMineCount } from './boardgen.mjs';
 import { writePng, writeTexture, whiteWithAlpha } from './png.mjs';
 import { localName } from './names.mjs';
+import { separateMarkers } from './markers.mjs';
 import { blur, shrink } from './raster.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -117,6 +118,10 @@ function main() {
   }
 
   const continents = CONTINENTS.map((name) => buildContinent(name, nations, dirs.continent));
+  // Markers of tiny nations that lie under markers of their own size move apart in the layout
+  // (their pictures, the continents' land, the intro's backdrop and the zones' anchors stay
+  // where the true shapes put them).
+  report.movedMarkers = spreadMarkers(nations);
   const zones = ZONES.map(([zone, continent]) => layoutZone(zone, continent, nations.filter((n) => n.zone === zone)));
 
   const ocean = oceanPicture(projection);
@@ -159,7 +164,27 @@ function main() {
   console.log(`enlarged on the map (${report.enlarged.length}): ${report.enlarged.join(' ')}`);
   console.log(`parts left off the map: ${report.droppedWorldParts.join(', ')}`);
   console.log(`parts left off the boards: ${report.droppedBoardParts.join(', ')}`);
+  console.log(`markers moved apart: ${report.movedMarkers.map((m) => `${m.key} (${m.dx}, ${-m.dy})`).join(', ')}`);
   console.log(`done in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+}
+
+// Gives every tiny nation's marker a spot of its own (markers.mjs) and moves the layout
+// positions (markerX, markerY: map units, y up) by as much; returns the moves.
+function spreadMarkers(nations) {
+  const shapes = nations.map((n) => {
+    const t = n.texture;
+    const rgba = whiteWithAlpha(t.cover, t.width, t.height);
+    const mask = new Uint8Array(t.width * t.height);
+    for (let k = 0; k < mask.length; k++) mask[k] = rgba[k * 4 + 3] > 0 ? 1 : 0;
+    return { key: n.key, left: t.left, top: t.top, width: t.width, height: t.height, mask, movable: t.enlarged };
+  });
+  const moves = separateMarkers(shapes);
+  for (const move of moves) {
+    const n = nations.find((candidate) => candidate.key === move.key);
+    n.markerX = move.dx;
+    n.markerY = -move.dy;
+  }
+  return moves;
 }
 
 // Adds a nation's cover to a canvas. Neighbours share their border pixels, each covering a
@@ -237,8 +262,8 @@ function layoutZone(zone, continent, members) {
     labelY: y,
     nations: members.map((n) => ({
       name: n.key,
-      x: n.mapX - x,
-      y: n.mapY - y,
+      x: n.mapX + (n.markerX ?? 0) - x,
+      y: n.mapY + (n.markerY ?? 0) - y,
       width: n.texture.width,
       height: n.texture.height,
     })),
