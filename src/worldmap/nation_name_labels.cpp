@@ -32,7 +32,8 @@ struct Shape {
   float opaquePixels = 0;
 };
 
-Shape MeasureShape(const engine::Texture2D& image) {
+// Read through the nation's mask: the picture's own pixels go to the renderer once uploaded.
+Shape MeasureShape(const Nation& nation, const engine::Texture2D& image) {
   const int width = image.width();
   const int height = image.height();
   Shape shape;
@@ -43,7 +44,7 @@ Shape MeasureShape(const engine::Texture2D& image) {
   double count = 0;
   for (int y = 0; y < height; y += step) {
     for (int x = 0; x < width; x += step) {
-      if (image.GetPixel32(x, y).a == 0) continue;
+      if (!nation.IsOpaqueAt(x, y)) continue;
       sumX += x + 0.5;
       sumY += y + 0.5;
       count += 1;
@@ -109,7 +110,7 @@ void NationNameLabels::BuildNames() {
     Nation* nation = ref.get();
     ui::UITexture* shape = nation != nullptr ? nation->NationTexture() : nullptr;
     if (shape == nullptr || !shape->mainTexture()) continue;
-    const Shape measured = MeasureShape(*shape->mainTexture());
+    const Shape measured = MeasureShape(*nation, *shape->mainTexture());
     if (measured.opaquePixels <= 0) continue;
 
     NationName name;
