@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "shell/world_map_view.h"
 #include "worldmap/clear_nation_data.h"
+#include "support/level_world_map.h"
 
 namespace quillmap::testing {
 namespace {
@@ -210,20 +211,10 @@ TEST_F(BoardRulesTest, TheClockRunsFromTheFirstTapUntilTheGameEnds) {
   EXPECT_EQ(board->timer, paused);
 }
 
-class FixedLevelWorldMap : public engine::Component, public IWorldMapView {
- public:
-  int level = 0;
-  int GetCurrentLevel() const override { return level; }
-  void SetCurrentLevel(int value) override { level = value; }
-  void UpdateGameMode() override {}
-  void RestoreWorldMap() override {}
-  void ProcessClearNationAnimation() override {}
-};
-
 TEST_F(BoardRulesTest, FixedMineMapsCountThePlacedMinesAtEveryLevel) {
-  auto* worldMap = h.scene().CreateGameObject("WorldMap")->AddComponent<FixedLevelWorldMap>();
+  auto* worldMap = h.scene().CreateGameObject("WorldMap")->AddComponent<LevelWorldMap>();
   for (int level : {0, 1, 2}) {
-    worldMap->level = level;
+    worldMap->currentLevel = level;
     Start(MakeMap({"omoo", "oomo", "mooo"}));
     EXPECT_EQ(board->mine_count, 3) << "level " << level;
     EXPECT_EQ(board->mineList.size(), 3u);
