@@ -41,6 +41,7 @@ void BoardRules::Build(const std::string& grid, int cols, int rows) {
   mineCount_ = 0;
   hasSnapshot_ = false;
   snapshot_.clear();
+  ClearMoveEvents();
   ResetCells();
 }
 
@@ -55,7 +56,6 @@ void BoardRules::ResetCells() {
   mineCount_ = 0;
   firstOpeningDone_ = false;
   phase_ = BoardPhase::Playing;
-  ClearMoveEvents();
 }
 
 void BoardRules::Clear() {
@@ -69,7 +69,17 @@ void BoardRules::AddMine(int index) {
   mineMarks_.Insert(index);
 }
 
+void BoardRules::RemoveMines() {
+  for (const engine::Vector2& mine : mines_) {
+    if (Tile* tile = tiles_.Find(mine)) tile->SetIsMine(false);
+  }
+  mines_.clear();
+  mineMarks_.Clear();
+  mineCount_ = 0;
+}
+
 void BoardRules::PlaceFixedMines(const std::string& grid) {
+  RemoveMines();
   ForEachGridCharacter(grid, cols_, rows_, [this](int x, int y, char c) {
     if (c != 'm') return;
     const int index = tiles_.IndexOf(x, y);
@@ -82,6 +92,7 @@ void BoardRules::PlaceFixedMines(const std::string& grid) {
 }
 
 int BoardRules::PlaceRandomMines(int wanted, const DrawNumber& draw) {
+  RemoveMines();
   // Drawing until a free cell comes up only ends while one is left.
   const int most = std::max(tiles_.Count() - 1, 0);
   mineCount_ = std::clamp(wanted, 0, most);
@@ -99,6 +110,7 @@ int BoardRules::PlaceRandomMines(int wanted, const DrawNumber& draw) {
 }
 
 void BoardRules::PlaceMinesAt(const std::vector<engine::Vector2>& mines) {
+  RemoveMines();
   for (const engine::Vector2& coords : mines) {
     const int index = tiles_.IndexOf(coords);
     if (index >= 0 && !mineMarks_.Contains(index)) AddMine(index);

@@ -72,10 +72,12 @@ class BoardRules {
   // Lays out the cells of a map text: rows top first, 'o' and 'm' hold a cell ('m' a fixed
   // mine), anything else none. The text may be shorter than cols x rows.
   void Build(const std::string& grid, int cols, int rows);
-  // Every cell closed and empty again, the same cells.
+  // Every cell closed and empty again, the same cells (the last move's record stays until
+  // the next move).
   void ResetCells();
   // No cells at all.
   void Clear();
+  // Each placement replaces the mines there were.
   // The mines of a fixed-mine map: exactly its 'm' cells.
   void PlaceFixedMines(const std::string& grid);
   // wanted mines on random distinct cells (at most one fewer than the cells, so a cell stays
@@ -142,6 +144,7 @@ class BoardRules {
 
  private:
   void AddMine(int index);
+  void RemoveMines();
   void CountMinesAround();
   void MoveFirstMine(Tile& clicked, const DrawNumber& draw);
   void MarkChecked(int index);

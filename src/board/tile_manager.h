@@ -1,14 +1,16 @@
 #pragma once
-// The board screen's controller: builds a nation's board from its map file, carries out the
-// rules of play (openings, cascades, marks, the protected first opening, the two-stage loss
-// and the win), runs the clock, the modes and the buttons, the rewarded undo and hint, turns
+// The board screen's controller: builds a nation's board from its map file, plays the moves
+// of the rules (BoardRules: openings, cascades, marks, the protected first opening, the
+// two-stage loss and the win) and turns what they did into sounds, effects, replay records
+// and redraws, runs the clock, the modes and the buttons, the rewarded undo and hint, turns
 // the pointer and touches into moves, scrolls and zooms the view, and redraws the cell mesh
 // and the minimap.
 //
 // The class is split by concern over tile_manager.cpp (life, flow, modes, handlers, ads),
-// tile_manager_rules.cpp, tile_manager_undo.cpp (undo and hints), tile_manager_input.cpp
-// (touches, mouse, camera), tile_manager_mesh.cpp (board mesh, minimap, reveal) and
-// tile_manager_links.cpp (the calls into sound, ads, the loading overlay and the camera zoom).
+// tile_manager_rules.cpp (the moves and their effects, the win's times, the clock),
+// tile_manager_undo.cpp (undo and hints), tile_manager_input.cpp (touches, mouse, camera),
+// tile_manager_mesh.cpp (board mesh, minimap, reveal) and tile_manager_links.cpp (the calls
+// into sound, ads, the loading overlay and the camera zoom).
 //
 // Scene fields are references the scene assembly fills; anything left empty is skipped (with
 // a log line where a call would have gone). Popups and effects come from scene templates

@@ -299,14 +299,11 @@ TEST_F(BoardRulesModelTest, OpeningAroundWithAWrongFlagLosesAtTheUnflaggedMineAn
   const BoardMoveEvents& events = rules.OpenAround(C(1, 1));
   EXPECT_EQ(events.outcome, Outcome::MineHit);
   EXPECT_EQ(events.loss, Loss::FirstStage);
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 2}}) {
-    EXPECT_EQ(At(x, y).State(), State::Open) << x << "," << y;
-  }
-  EXPECT_EQ(At(2, 1).State(), State::Lock);
-  EXPECT_EQ(At(2, 0).State(), State::GameOverMine);
-  EXPECT_EQ(At(2, 2).State(), State::NotMine);
-  EXPECT_EQ(At(0, 2).State(), State::Flag);
+  // The neighbours before the mine at (2, 0) open; the flag is passed over, (2, 1) not reached.
+  EXPECT_EQ(events.openedAround, (std::vector<engine::Vector2>{C(0, 0), C(0, 1), C(1, 0), C(1, 2)}));
+  EXPECT_EQ(events.mineHitAt, C(2, 0));
   EXPECT_EQ(rules.HitCell(), C(2, 0));
+  EXPECT_EQ(At(2, 2).State(), State::NotMine);
 
   rules.RestoreSnapshot();
   EXPECT_EQ(States(), before);
@@ -421,6 +418,12 @@ TEST_F(BoardRulesModelTest, ARecordingsMinesAndARestartOnTheSameCells) {
   rules.PlaceMinesAt({C(0, 0), C(3, 1)});
   EXPECT_EQ(rules.MineCount(), 2);
   EXPECT_EQ(At(1, 0).AroundMineCount(), 1);
+  // A placement replaces the mines there were.
+  rules.PlaceMinesAt({C(3, 1)});
+  EXPECT_EQ(rules.Mines(), (std::vector<engine::Vector2>{C(3, 1)}));
+  EXPECT_FALSE(At(0, 0).IsMine());
+  EXPECT_EQ(At(1, 0).AroundMineCount(), 0);
+  rules.PlaceMinesAt({C(0, 0), C(3, 1)});
   Open(2, 0);
   rules.CycleMark(C(0, 0));
   rules.ResetCells();
