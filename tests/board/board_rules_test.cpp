@@ -449,6 +449,141 @@ TEST_F(BoardRulesModelTest, ARestoreWithoutASnapshotOrAfterANewBoardChangesNoCel
   EXPECT_EQ(States(), std::vector<State>(6, State::Lock)) << "the snapshot was of another board";
 }
 
+// Random games on random boards: after every move the board must still add up.
+class BoardRulesGameCheck {
+ public:
+  explicit BoardRulesGameCheck(BoardRules& rules) : rules_(rules) {}
+
+  void AfterMove(const BoardMoveEvents& events) {
+    ExpectMinesAddUp();
+    ExpectNoOpenMine();
+    ExpectCascadesComplete(events.cascadeOpened);
+    ExpectCascadesComplete(events.openedAround);
+    std::set<std::pair<float, float>> seen;
+    for (const engine::Vector2& cell : events.checked) {
+      EXPECT_TRUE(seen.insert({cell.x, cell.y}).second) << "looked at twice: " << cell.x << "," << cell.y;
+    }
+    EXPECT_EQ(rules_.RemainingMines(), rules_.MineCount() - rules_.FlagCount());
+    EXPECT_EQ(rules_.AllSafeCellsOpen(), rules_.OpenCount() == rules_.Tiles().Count() - rules_.MineCount());
+    if (rules_.Phase() == BoardPhase::Playing) ExpectNoLossMarks();
+  }
+
+ private:
+  int MinesAround(const Tile& tile) const {
+    int around = 0;
+    ForEachNeighbour(tile, [&around](const Tile& neighbour) { around += neighbour.IsMine() ? 1 : 0; });
+    return around;
+  }
+  template <typename Visit>
+  void ForEachNeighbour(const Tile& tile, Visit&& visit) const {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if (dx == 0 && dy == 0) continue;
+        const Tile* neighbour = rules_.Tiles().Find(
+            {tile.Coords().x + static_cast<float>(dx), tile.Coords().y + static_cast<float>(dy)});
+        if (neighbour != nullptr) visit(*neighbour);
+      }
+    }
+  }
+  void ExpectMinesAddUp() const {
+    int marked = 0;
+    for (const Tile& tile : rules_.Tiles()) {
+      marked += tile.IsMine() ? 1 : 0;
+      if (!tile.IsMine()) {
+        EXPECT_EQ(tile.AroundMineCount(), MinesAround(tile));
+      }
+    }
+    EXPECT_EQ(marked, rules_.MineCount());
+    EXPECT_EQ(static_cast<int>(rules_.Mines().size()), rules_.MineCount());
+    for (const engine::Vector2& mine : rules_.Mines()) {
+      ASSERT_NE(rules_.Tiles().Find(mine), nullptr);
+      EXPECT_TRUE(rules_.Tiles().Find(mine)->IsMine());
+    }
+  }
+  void ExpectNoOpenMine() const {
+    for (const Tile& tile : rules_.Tiles()) {
+      if (tile.IsMine()) {
+        EXPECT_NE(tile.State(), State::Open);
+      }
+    }
+  }
+  // Around a cell just opened that touches no mine, nothing is left closed without a mark.
+  void ExpectCascadesComplete(const std::vector<engine::Vector2>& opened) const {
+    for (const engine::Vector2& cell : opened) {
+      const Tile& tile = *rules_.Tiles().Find(cell);
+      if (tile.AroundMineCount() != 0 || rules_.Phase() != BoardPhase::Playing) continue;
+      ForEachNeighbour(tile, [&cell](const Tile& neighbour) {
+        EXPECT_NE(neighbour.State(), State::Lock) << "left closed beside " << cell.x << "," << cell.y;
+      });
+    }
+  }
+  void ExpectNoLossMarks() const {
+    for (const Tile& tile : rules_.Tiles()) {
+      EXPECT_TRUE(tile.State() != State::Mine && tile.State() != State::NotMine &&
+                  tile.State() != State::GameOverMine);
+    }
+  }
+
+  BoardRules& rules_;
+};
+
+TEST(BoardRulesGameTest, RandomGamesOnRandomBoardsKeepTheBoardConsistent) {
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 dice(seed);
+    auto roll = [&dice](int below) { return static_cast<int>(dice() % static_cast<std::uint32_t>(below)); };
+    const int cols = 2 + roll(14), rows = 2 + roll(14);
+    const bool fixedMines = roll(2) == 0;
+    std::string grid;
+    for (int i = 0; i < cols * rows; ++i) {
+      const int r = roll(100);
+      grid += r < 10 ? 'x' : (fixedMines && r < 28 ? 'm' : 'o');
+    }
+    engine::Random random;
+    random.InitState(seed);
+    BoardRules rules;
+    rules.Build(grid, cols, rows);
+    if (rules.Tiles().Count() == 0) continue;
+    if (fixedMines) {
+      rules.PlaceFixedMines(grid);
+    } else {
+      rules.PlaceRandomMines(roll(rules.Tiles().Count() + 3), Draw(random));
+    }
+    BoardRulesGameCheck check(rules);
+    bool firstOpening = true;
+    for (int move = 0; move < 80 && rules.Phase() == BoardPhase::Playing; ++move) {
+      const Tile& tile = rules.Tiles()[roll(rules.Tiles().Count())];
+      const engine::Vector2 cell = tile.Coords();
+      const int kind = roll(10);
+      rules.TakeSnapshot();
+      if (kind < 3) {
+        rules.CycleMark(cell);
+        check.AfterMove(rules.LastMove());
+      } else if (tile.State() == State::Open) {
+        check.AfterMove(rules.OpenAround(cell));
+      } else {
+        const bool closed = tile.State() == State::Lock || tile.State() == State::Question;
+        const BoardMoveEvents& events = rules.Open(cell, Draw(random));
+        if (firstOpening && closed) {
+          EXPECT_NE(events.outcome, Outcome::MineHit) << "the first opening is protected";
+          firstOpening = false;
+        }
+        check.AfterMove(events);
+      }
+      if (rules.Phase() == BoardPhase::MineHit) {
+        // Every other loss is taken back; the rest are accepted.
+        if (move % 2 == 0) {
+          rules.RestoreSnapshot();
+          check.AfterMove(BoardMoveEvents{});
+        } else {
+          rules.ConfirmLoss(rules.HitCell());
+        }
+      }
+      if (rules.Phase() == BoardPhase::Playing && rules.AllSafeCellsOpen()) rules.Win();
+    }
+  }
+}
+
 struct CascadeJob {
   BoardRules* rules;
 };
