@@ -41,8 +41,9 @@ void BoardRules::Build(const std::string& grid, int cols, int rows) {
   mineCount_ = 0;
   hasSnapshot_ = false;
   snapshot_.clear();
-  ClearMoveEvents();
-  ResetCells();
+  firstOpeningDone_ = false;
+  phase_ = BoardPhase::Playing;
+  ClearMoveEvents();  // new cells are closed and empty already
 }
 
 void BoardRules::ResetCells() {
