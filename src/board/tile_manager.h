@@ -170,6 +170,10 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   std::int32_t showRewardAdCount = 0;
   std::int32_t LIMIT_REWARDAD = DEFAULT_LIMIT_REWARDAD;
   engine::Ref<engine::GameObject> callerPopupObject;
+  // The player's time in seconds.
+  double timer = 0;
+  // The game ended in a win (which result popup a tap on the ended board brings back).
+  bool isSuccess = false;
 
   // ---- Rules ----
   // The board's rules and state; the fields below read it under the names the scene code,
@@ -185,9 +189,7 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   const std::int32_t& openCoordsCount = rules.LastMove().cascadeOpenedCount;
   // The first opening is done (from then on the clock runs and a mine under a tap counts).
   const bool& firstTouch = rules.FirstOpeningDoneRef();
-  double timer = 0;
   const engine::Vector2& gameOverClickedCoord = rules.HitCell();
-  bool isSuccess = false;
 
   // ---- Undo and hints ----
   std::vector<engine::Ref<engine::GameObject>> undoPositionEffectList;
