@@ -38,7 +38,15 @@ bool SyncFolder(const std::filesystem::path& folder) {
   return ok;
 }
 
+AtomicFile::SavedHook savedHook = nullptr;
+
 }  // namespace
+
+void AtomicFile::SetSavedHook(SavedHook hook) { savedHook = hook; }
+
+void AtomicFile::NotifySaved() {
+  if (savedHook != nullptr) savedHook();
+}
 
 bool AtomicFile::Write(const std::string& path, std::string_view contents, std::string& error) {
   static std::atomic<unsigned> counter{0};
@@ -72,6 +80,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, std::
   }
   // The rename is only durable once the folder's entry is on disk too.
   SyncFolder(folder);
+  NotifySaved();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/atomic_file.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/texture2d.h"
@@ -116,6 +117,7 @@ bool SaveFailed(const std::string& key, const char* step, int error) {
 
 bool SaveSucceeded(const std::string& key) {
   State().failingSaves.erase(key);
+  engine::AtomicFile::NotifySaved();
   return true;
 }
 
@@ -185,6 +187,7 @@ void SetAside(const std::string& folder, const std::string& key, const std::stri
   int error = files.Rename(path, aside);
   if (error == 0) error = files.SyncFolder(folder);
   if (error == 0) {
+    engine::AtomicFile::NotifySaved();
     engine::Log::Error("Utility: could not load '" + key + "': " + what + "; the file is kept as '" +
                        key + std::string(Utility::damagedSuffix) + "'");
     return;
