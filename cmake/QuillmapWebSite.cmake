@@ -2,6 +2,22 @@
 # web app manifest and icons, the service worker, and quillmap.js/.wasm/.data (the assets and
 # the font subset, preloaded into the in-memory file system).
 if(NOT EMSCRIPTEN)
+  # On desktop: the checks of what the browser build stands on.
+  if(TARGET test_web)
+    # The floating-point charconv stand-in, compared with the desktop's standard library.
+    target_sources(test_web PRIVATE "${PROJECT_SOURCE_DIR}/src/web/float_charconv.cpp")
+  endif()
+  if(QUILLMAP_TESTS)
+    # Every character of the game's texts has a glyph in the font the browser build cuts.
+    add_test(NAME web.fontsubset
+             COMMAND "${PROJECT_SOURCE_DIR}/tests/web/fontsubset_test.sh" "${PROJECT_SOURCE_DIR}")
+    set_tests_properties(web.fontsubset PROPERTIES LABELS web SKIP_RETURN_CODE 77)
+    # The desktop entry and the AppStream file pass their validators; the package installs
+    # into a folder of its own and the game it holds starts.
+    add_test(NAME packaging.validate
+             COMMAND "${PROJECT_SOURCE_DIR}/packaging/tests/validate.sh" "${PROJECT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
+    set_tests_properties(packaging.validate PROPERTIES LABELS packaging SKIP_RETURN_CODE 77)
+  endif()
   return()
 endif()
 
