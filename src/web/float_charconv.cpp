@@ -181,11 +181,16 @@ ToResult ToCharsShortest(char* first, char* last, T value, int format) {
     const std::string fixed = ShortestFixed(value);
     return Copy(first, last, fixed.size() <= scientific.size() ? fixed : scientific);
   }
-  // General: %g's choice with the shortest precision P, as printf("%.*g", P) would pick it.
+  // General: fixed when the exponent X of the shortest scientific text lies in [-4, 6), as
+  // printf's %g decides with its default precision, scientific otherwise; the digits stay
+  // the shortest ones either way.
+  const std::size_t e = scientific.find('e');
+  const int exponent = std::atoi(scientific.c_str() + e + 1);
+  if (exponent < -4 || exponent >= 6) return Copy(first, last, scientific);
   int digits = 0;
-  for (char c : scientific.substr(0, scientific.find('e'))) digits += c >= '0' && c <= '9';
-  std::string text = Printf(value, 'g', digits == 0 ? 1 : digits);
-  return Copy(first, last, text);
+  for (std::size_t i = 0; i < e; ++i) digits += scientific[i] >= '0' && scientific[i] <= '9';
+  const int decimals = digits - 1 - exponent;
+  return Copy(first, last, Printf(value, 'f', decimals > 0 ? decimals : 0));
 }
 
 template <typename T>

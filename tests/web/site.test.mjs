@@ -15,6 +15,8 @@ import {
 import { decodePng } from './png.mjs';
 
 const skip = !siteBuilt() ? 'the site is not built (scripts/web)' : !findChromium() ? 'no chromium on PATH' : false;
+// CI builds the site and installs chromium first: there a skip would hide a broken build.
+if (skip && process.env.QUILLMAP_WEB_TESTS_REQUIRED === '1') throw new Error(`cannot run the browser tests: ${skip}`);
 
 // The colour of a nation not cleared yet, as the world map draws it.
 const NOT_CLEARED = [34, 66, 103];
@@ -125,9 +127,13 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
     state = await waitForState(page, (s) => s.mode === 'board' && s.board?.cells?.length > 0 &&
       s.board.mode === 'Normal', 'the board', 60000);
     await page.waitForTimeout(2000);  // the board reveals itself
-    // A zoomed-out board first zooms in where it is tapped: the cells' places are read again
-    // after every tap.
-    const end = Date.now() + 240000;
+    // A zoomed-out board first zooms in where it is tapped, and a close one shows only a part
+    // of the board: a safe cell in sight is tapped; with none in sight the board is zoomed out
+    // with its own button and the next tap zooms in on a cell. The cells' places are read
+    // again after every tap.
+    const end = Date.now() + 300000;
+    const inSight = (cell) => cell.screen[0] > 30 && cell.screen[0] < 750 &&
+      cell.screen[1] > 320 && cell.screen[1] < 1400;
     for (;;) {
       state = await gameState(page);
       if (state.board.isSuccess || state.popups.includes('SuccessPopup')) break;
@@ -135,10 +141,18 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
       assert.notEqual(state.board.mode, 'Fail', 'a tap hit a mine');
       const taps = safeTaps(state.board.cells);
       assert.ok(taps.length > 0, 'no cell left to open, yet the board is not won');
-      const inside = taps.find((cell) => cell.screen[0] > 20 && cell.screen[0] < 760 &&
-        cell.screen[1] > 200 && cell.screen[1] < 1500) || taps[0];
-      await touch(page, inside.screen);
-      await page.waitForTimeout(350);
+      const next = taps.find(inSight);
+      const zoomOut = findControl(state, 'Zoom Out Button');
+      if (next) {
+        await touch(page, next.screen);
+      } else if (state.board.cameraSize < 1.5 && zoomOut) {
+        await touch(page, zoomOut.screen);
+        await page.waitForTimeout(400);
+        await touch(page, zoomOut.screen);
+      } else {
+        await touch(page, taps[0].screen);
+      }
+      await page.waitForTimeout(next ? 250 : 900);
     }
     state = await waitForState(page, (s) => s.popups.includes('SuccessPopup'), 'the success popup', 30000);
     const record = state.clearData.find((entry) => entry.times?.length > 0) ?? state.clearData[0];

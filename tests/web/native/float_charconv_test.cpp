@@ -52,16 +52,20 @@ TEST(WebFloatCharconv, ParsesLikeTheStandardLibrary) {
       EXPECT_EQ(seen, expected);
       EXPECT_EQ(std::signbit(seen), std::signbit(expected));
     }
+
     float expectedFloat = 7, seenFloat = 7;
     const auto wantFloat = std::from_chars(c.text, last, expectedFloat, Std(c.format));
     const auto gotFloat = web_charconv::FromChars(c.text, last, seenFloat, c.format);
     EXPECT_EQ(gotFloat.ec, wantFloat.ec);
-    if (!std::isnan(expectedFloat)) EXPECT_EQ(seenFloat, expectedFloat);
+    if (!std::isnan(expectedFloat)) {
+      EXPECT_EQ(seenFloat, expectedFloat);
+    }
   }
 }
 
 const std::vector<double> kValues = {
     0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 1.5, 12.5, 83.26666666666667, 100.0, 1e5, 1e6, 123456789.0,
+    120000.0, 1234560.0, 123456.0, 1e-4, 1.5e-5, 0.0001234, -2997924.0,
     1e15, 1e16, 1e21, 1e22, 1.0 / 3.0, 2.0 / 3.0, 1e-5, 1.25e-7, 5e-324, 2.2250738585072014e-308,
     std::numeric_limits<double>::max(), 9007199254740993.0, 0.30000000000000004, 299792458.0,
     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
