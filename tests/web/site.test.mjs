@@ -8,8 +8,10 @@
 // Needs the built site (scripts/web) and a chromium on PATH; skipped without them.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import {
-  PHONE, findChromium, findControl, gameState, launchBrowser, near, openGame, safeTaps,
+  PHONE, findChromium, siteDir, findControl, gameState, launchBrowser, near, openGame, safeTaps,
   siteBuilt, startSite, touch, waitForState,
 } from './browser.mjs';
 import { decodePng } from './png.mjs';
@@ -26,6 +28,8 @@ const DATA = '/home/web_user/.local/share/quillmap';
 const NATIONS = ['Iceland', 'Cuba', 'NewZealand', 'SriLanka', 'Madagascar'];
 // What the game may print while a step damages its saves on purpose.
 const EXPECTED_ERRORS = [/Utility: could not load/];
+// A board's camera must be this close for a tap to open a cell; farther, a tap zooms in.
+const CLICKABLE_CAMERA_SIZE = 2;
 
 describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, () => {
   let site, browser, context, page, log;
@@ -40,6 +44,8 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
   });
 
   after(async () => {
+    // What the page printed, for whoever looks into a failure.
+    if (log) writeFileSync(join(siteDir, '..', 'browser-test.log'), `${log.lines.join('\n')}\n`);
     await browser?.close();
     await site?.close();
   });
@@ -128,9 +134,9 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
       s.board.mode === 'Normal', 'the board', 60000);
     await page.waitForTimeout(2000);  // the board reveals itself
     // A zoomed-out board first zooms in where it is tapped, and a close one shows only a part
-    // of the board: a safe cell in sight is tapped; with none in sight the board is zoomed out
-    // with its own button and the next tap zooms in on a cell. The cells' places are read
-    // again after every tap.
+    // of the board: the safe cells in sight are tapped; with none in sight the board is zoomed
+    // out with its own button and the next tap zooms in on a cell. The cells' places are read
+    // again after every round.
     const end = Date.now() + 300000;
     const inSight = (cell) => cell.screen[0] > 30 && cell.screen[0] < 750 &&
       cell.screen[1] > 320 && cell.screen[1] < 1400;
@@ -141,18 +147,27 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
       assert.notEqual(state.board.mode, 'Fail', 'a tap hit a mine');
       const taps = safeTaps(state.board.cells);
       assert.ok(taps.length > 0, 'no cell left to open, yet the board is not won');
-      const next = taps.find(inSight);
       const zoomOut = findControl(state, 'Zoom Out Button');
-      if (next) {
-        await touch(page, next.screen);
-      } else if (state.board.cameraSize < 1.5 && zoomOut) {
-        await touch(page, zoomOut.screen);
-        await page.waitForTimeout(400);
+      const close = state.board.cameraSize <= (state.board.minClickableCameraSize ?? CLICKABLE_CAMERA_SIZE);
+      const visible = taps.filter(inSight);
+      if (process.env.QUILLMAP_WEB_TEST_VERBOSE) {
+        console.log(`board: camera ${state.board.cameraSize.toFixed(2)} open ${state.board.counters.open} ` +
+          `safe taps ${taps.length}, in sight ${visible.length}, first touch ${state.board.firstTouch}`);
+      }
+      if (close && visible.length > 0) {
+        // Opening cells leaves the camera where it is: every safe cell in sight is tapped
+        // from one reading (the list already leaves out what the earlier taps open). The
+        // first opening may move mines away from it, so it goes alone.
+        for (const cell of state.board.firstTouch ? visible : visible.slice(0, 1)) {
+          await touch(page, cell.screen, 120);
+          await page.waitForTimeout(120);
+        }
+      } else if (close && zoomOut) {
         await touch(page, zoomOut.screen);
       } else {
-        await touch(page, taps[0].screen);
+        await touch(page, (visible[0] ?? taps[0]).screen);
       }
-      await page.waitForTimeout(next ? 250 : 900);
+      await page.waitForTimeout(900);
     }
     state = await waitForState(page, (s) => s.popups.includes('SuccessPopup'), 'the success popup', 30000);
     const record = state.clearData.find((entry) => entry.times?.length > 0) ?? state.clearData[0];
@@ -224,6 +239,30 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
     const state = await waitForState(page, (s) => s.worldMap.popups.length > 0, 'the back key\'s popup', 15000);
     assert.deepEqual(state.worldMap.popups, ['ExitPopup']);
     assert.equal(new URL(page.url()).origin, new URL(site.url).origin, 'back left the game');
+  });
+
+  test('the map\'s picture is shared as a PNG download where the browser cannot share files', async () => {
+    if ((await gameState(page)).worldMap.popups.length > 0) await page.goBack();  // the back key closes it
+    let state = await mapReady();
+    // The share popup takes the picture, its share button opens the sheet of targets.
+    await touch(page, findControl(state, 'worldMapUi/Share Button').screen);
+    state = await waitForState(page, (s) => findControl(s, 'SharePopup/Body/CameraButton'), 'the share popup', 20000);
+    await touch(page, findControl(state, 'SharePopup/Body/CameraButton').screen);
+    state = await waitForState(page, (s) => findControl(s, 'SharePopup/Body/ShareButton'), 'the picture', 20000);
+    await page.waitForTimeout(500);
+    await touch(page, findControl(state, 'SharePopup/Body/ShareButton').screen);
+    state = await waitForState(page, (s) => findControl(s, 'OpenButton'), 'the share sheet', 20000);
+    const canShareFiles = await page.evaluate(() => typeof navigator.canShare === 'function' &&
+      navigator.canShare({ files: [new File([new Uint8Array(1)], 'x.png', { type: 'image/png' })] }));
+    assert.equal(canShareFiles, false, 'this browser shares files: the download is not what it does');
+    const downloading = page.waitForEvent('download', { timeout: 20000 });
+    await touch(page, findControl(state, 'OpenButton').screen);
+    const download = await downloading;
+    assert.match(download.suggestedFilename(), /^quillmap-\d{8}-\d{6}(-\d+)?\.png$/);
+    const chunks = [];
+    for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+    const picture = decodePng(Buffer.concat(chunks));
+    assert.ok(picture.width > 100 && picture.height > 100, `a ${picture.width}x${picture.height} picture`);
   });
 
   test('nothing printed a console error', () => {
