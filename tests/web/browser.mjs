@@ -30,9 +30,9 @@ export function siteBuilt() {
   return existsSync(join(siteDir, 'quillmap.wasm')) && existsSync(join(siteDir, 'index.html'));
 }
 
-export async function startSite() {
+export async function startSite(dir = siteDir) {
   const state = { offline: false };
-  const server = await serveSite(siteDir, 0, { offline: () => state.offline });
+  const server = await serveSite(dir, 0, { offline: () => state.offline });
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     setOffline(on) { state.offline = on; },

@@ -8,7 +8,8 @@
 // Needs the built site (scripts/web) and a chromium on PATH; skipped without them.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   PHONE, findChromium, siteDir, findControl, gameState, launchBrowser, near, openGame, safeTaps,
@@ -267,5 +268,46 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
 
   test('nothing printed a console error', () => {
     assert.deepEqual(unexpectedErrors(), []);
+  });
+});
+
+describe('a new build on the server', { skip, timeout: 240000 }, () => {
+  test('replaces the offline copy of the old one in the players\' browsers', async () => {
+    const copy = mkdtempSync(join(tmpdir(), 'quillmap-site-'));
+    cpSync(siteDir, copy, { recursive: true });
+    const site = await startSite(copy);
+    const browser = await launchBrowser();
+    try {
+      const context = await browser.newContext(PHONE);
+      const { page } = await openGame(context, site.url);
+      await waitForState(page, (s) => s.mode === 'worldmap', 'the game to start', 120000);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const cachesOf = () => page.evaluate(() => caches.keys());
+      const oldVersion = /const VERSION = '([0-9a-f]+)'/.exec(readFileSync(join(copy, 'sw.js'), 'utf8'))[1];
+      assert.deepEqual(await cachesOf(), [`quillmap-${oldVersion}`]);
+
+      // The next build: a file of the page changed, so the service worker's version did too.
+      const newVersion = oldVersion.split('').reverse().join('');
+      const marker = '<!-- the next build -->';
+      writeFileSync(join(copy, 'index.html'), readFileSync(join(copy, 'index.html'), 'utf8') + marker);
+      writeFileSync(join(copy, 'sw.js'), readFileSync(join(copy, 'sw.js'), 'utf8').replace(oldVersion, newVersion));
+
+      // A visit finds the new worker; it fills its cache, takes over and drops the old one.
+      const end = Date.now() + 90000;
+      let html = '';
+      while (!html.includes(marker)) {
+        assert.ok(Date.now() < end, `the new build never arrived; caches ${await cachesOf()}`);
+        await page.reload();
+        await page.waitForTimeout(2000);
+        // The page's own fetch goes through the worker that controls it.
+        html = await page.evaluate(() => fetch('./').then((response) => response.text()));
+      }
+      await waitForState(page, (s) => s.mode === 'worldmap', 'the new build to start', 120000);
+      assert.deepEqual(await cachesOf(), [`quillmap-${newVersion}`]);
+    } finally {
+      await browser.close();
+      await site.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
   });
 });
