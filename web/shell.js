@@ -206,8 +206,14 @@
   }
 
   if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(function (error) {
-      console.warn('quillmap: no offline copy: ' + error);
+    // A registration that exists already is not checked again by register(): the update
+    // asks the server for a newer build on every visit, so the next one starts with it.
+    // A build already on its way in is left to finish: a second check would start it over.
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      if (!registration.installing && !registration.waiting) return registration.update();
+      return undefined;
+    }).catch(function (error) {
+      if (navigator.onLine !== false) console.warn('quillmap: no offline copy: ' + error);
     });
   }
 })();

@@ -292,16 +292,18 @@ describe('a new build on the server', { skip, timeout: 240000 }, () => {
       writeFileSync(join(copy, 'index.html'), readFileSync(join(copy, 'index.html'), 'utf8') + marker);
       writeFileSync(join(copy, 'sw.js'), readFileSync(join(copy, 'sw.js'), 'utf8').replace(oldVersion, newVersion));
 
-      // A visit finds the new worker; it fills its cache, takes over and drops the old one.
+      // A visit finds the new worker; it fills its cache, takes over and drops the old one,
+      // while the player goes on with the build already running.
+      await page.reload();
       const end = Date.now() + 90000;
-      let html = '';
-      while (!html.includes(marker)) {
+      while ((await cachesOf()).join() !== `quillmap-${newVersion}`) {
         assert.ok(Date.now() < end, `the new build never arrived; caches ${await cachesOf()}`);
-        await page.reload();
-        await page.waitForTimeout(2000);
-        // The page's own fetch goes through the worker that controls it.
-        html = await page.evaluate(() => fetch('./').then((response) => response.text()));
+        await page.waitForTimeout(500);
       }
+      // The next visit is the new build, from the new cache.
+      await page.reload();
+      const html = await page.evaluate(() => fetch('./').then((response) => response.text()));
+      assert.ok(html.includes(marker), 'the page is still the old build');
       await waitForState(page, (s) => s.mode === 'worldmap', 'the new build to start', 120000);
       assert.deepEqual(await cachesOf(), [`quillmap-${newVersion}`]);
     } finally {
