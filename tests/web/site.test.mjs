@@ -55,8 +55,13 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
     return log.errors.filter((line) => !EXPECTED_ERRORS.some((allowed) => allowed.test(line)));
   }
 
-  async function screenshot() {
-    return decodePng(await page.screenshot());
+  // QUILLMAP_WEB_TEST_SHOTS=DIR keeps a picture of each step's end there, to look at.
+  async function screenshot(name) {
+    const shot = await page.screenshot();
+    if (process.env.QUILLMAP_WEB_TEST_SHOTS && name) {
+      writeFileSync(join(process.env.QUILLMAP_WEB_TEST_SHOTS, `${name}.png`), shot);
+    }
+    return decodePng(shot);
   }
 
   function distinctColours(image) {
@@ -96,7 +101,7 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
   });
 
   test('the intro shows the logo over the rising map, then the letter comes', async () => {
-    const intro = await screenshot();
+    const intro = await screenshot('intro');
     assert.equal(intro.width, 780);
     assert.ok(distinctColours(intro) > 20, 'the intro is nearly one flat colour');
     const state = await waitForState(page, (s) => s.worldMap.popups.includes('IntroLetterPopup'),
@@ -107,7 +112,7 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
   test('the world map shows the nations in their colour once the letter is read', async () => {
     await readTheLetter();
     const state = await mapReady();
-    const image = await screenshot();
+    const image = await screenshot('map');
     assert.ok(distinctColours(image) > 20, 'the map is nearly one flat colour');
     const big = ['Australia', 'Brazil', 'Russia', 'Canada', 'China', 'Algeria', 'Argentina'];
     const onScreen = big.filter((key) => state.worldMap.nations[key]?.onScreen);
@@ -171,6 +176,8 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
       await page.waitForTimeout(900);
     }
     state = await waitForState(page, (s) => s.popups.includes('SuccessPopup'), 'the success popup', 30000);
+    await page.waitForTimeout(1500);
+    await screenshot('won');
     const record = state.clearData.find((entry) => entry.times?.length > 0) ?? state.clearData[0];
     assert.ok(record && record.times.length > 0, `no best time saved: ${JSON.stringify(state.clearData)}`);
     bestTime = record.times[0];
