@@ -29,10 +29,19 @@ fs::path ExecutableDir(const char* argv0) {
 }
 
 std::vector<fs::path> AssetFolderCandidates(const fs::path& exeDir) {
+  std::vector<fs::path> candidates{Normal(exeDir / "assets"), Normal(exeDir / ".." / "assets")};
+#ifdef QUILLMAP_INSTALLED_ASSETS_DIR
+  // An installed game finds its assets beside its program's prefix (bin/../share/quillmap),
+  // wherever the prefix was unpacked.
+  candidates.push_back(Normal(exeDir / QUILLMAP_INSTALLED_ASSETS_DIR));
+#endif
+#ifdef QUILLMAP_SOURCE_ASSETS_DIR
   // The build names the source tree's folder: __FILE__ may be relative (a compiler cache
   // rewrites it), which would tie the fallback to the folder the program was started from.
-  return {Normal(exeDir / "assets"), Normal(exeDir / ".." / "assets"),
-          Normal(fs::path(QUILLMAP_SOURCE_ASSETS_DIR))};
+  // A packaged build leaves it out: the machine it runs on has no source tree.
+  candidates.push_back(Normal(fs::path(QUILLMAP_SOURCE_ASSETS_DIR)));
+#endif
+  return candidates;
 }
 
 std::string FindAssetsDir(const std::string& requested, const fs::path& exeDir,

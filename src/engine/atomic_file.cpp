@@ -63,6 +63,8 @@ void SweepOnce(const std::string& folder) {
   AtomicFile::SweepLeftovers(folder);
 }
 
+AtomicFile::SavedHook savedHook = nullptr;
+
 }  // namespace
 
 std::string AtomicFile::TemporaryName(const std::string& fileName, long pid, unsigned serial) {
@@ -111,6 +113,12 @@ int AtomicFile::SweepLeftovers(const std::string& folder) {
   return removed;
 }
 
+void AtomicFile::SetSavedHook(SavedHook hook) { savedHook = hook; }
+
+void AtomicFile::NotifySaved() {
+  if (savedHook != nullptr) savedHook();
+}
+
 bool AtomicFile::Write(const std::string& path, std::string_view contents, std::string& error) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path target(path);
@@ -148,6 +156,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view contents, std::
   }
   // The rename is only durable once the folder's entry is on disk too.
   SyncFolder(folder);
+  NotifySaved();
   return true;
 }
 

@@ -44,6 +44,13 @@ struct AtomicFile {
   // process that still runs (another program writing there now) is left alone. The number
   // removed.
   static int SweepLeftovers(const std::string& folder);
+
+  // Told after every save whose new content is in place, from here and from the saved-data
+  // store alike. The browser build copies its in-memory files to lasting storage then, so a
+  // tab closed right after a win keeps the best time; on desktop nobody listens.
+  using SavedHook = void (*)();
+  static void SetSavedHook(SavedHook hook);
+  static void NotifySaved();
 };
 
 }  // namespace engine

@@ -91,12 +91,14 @@ bool WriteTemporary(const std::string& folder, const std::vector<char>& bytes, s
 }
 
 // 0 when the temporary file now also (or only) has the target name, else the errno. Hard
-// links first; file systems without them get a rename that refuses to replace.
+// links first; file systems without them get a rename that refuses to replace (the browser's
+// in-memory file system answers every link with EMLINK).
 int TakeName(const std::string& tempPath, const std::string& target, bool& tempConsumed) {
   tempConsumed = false;
   if (::link(tempPath.c_str(), target.c_str()) == 0) return 0;
   const int linkError = errno;
-  if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != EXDEV) {
+  if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != EXDEV &&
+      linkError != EMLINK) {
     return linkError;
   }
   if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {

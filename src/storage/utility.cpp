@@ -141,6 +141,7 @@ bool SaveFailed(const std::string& key, const char* step, int error) {
 bool SaveSucceeded(const std::string& key) {
   StoreState& state = State();
   if (state.failingSaves.erase(key) > 0) state.failingSaves.clear();
+  engine::AtomicFile::NotifySaved();
   return true;
 }
 
@@ -236,6 +237,7 @@ void SetAside(const std::string& folder, const std::string& key, const std::stri
   int error = files.Rename(path, aside);
   if (error == 0) error = files.SyncFolder(folder);
   if (error == 0) {
+    engine::AtomicFile::NotifySaved();
     engine::Log::Error("Utility: could not load '" + key + "': " + what + "; the file is kept as '" +
                        key + std::string(Utility::damagedSuffix) + "'");
     return;

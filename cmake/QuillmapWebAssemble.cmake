@@ -1,0 +1,27 @@
+# cmake -DSOURCE=web -DSITE=build-web/site -P QuillmapWebAssemble.cmake
+# Copies the page's files next to the built program and writes the service worker with the
+# list of files to keep offline and a version made from their contents.
+file(GLOB_RECURSE page_files RELATIVE "${SOURCE}" "${SOURCE}/*")
+list(REMOVE_ITEM page_files "pre.js" "sw.js.in")
+foreach(name IN LISTS page_files)
+  configure_file("${SOURCE}/${name}" "${SITE}/${name}" COPYONLY)
+endforeach()
+
+set(offline_files "./" ${page_files} quillmap.js quillmap.wasm quillmap.data)
+list(REMOVE_DUPLICATES offline_files)
+set(digest_input "")
+foreach(name IN LISTS offline_files)
+  if(name STREQUAL "./")
+    continue()
+  endif()
+  file(SHA256 "${SITE}/${name}" sum)
+  string(APPEND digest_input "${name} ${sum}\n")
+endforeach()
+string(SHA256 digest "${digest_input}")
+string(SUBSTRING "${digest}" 0 16 QUILLMAP_BUILD_VERSION)
+set(QUILLMAP_OFFLINE_FILES "")
+foreach(name IN LISTS offline_files)
+  string(APPEND QUILLMAP_OFFLINE_FILES "  \"${name}\",\n")
+endforeach()
+configure_file("${SOURCE}/sw.js.in" "${SITE}/sw.js" @ONLY)
+file(WRITE "${SITE}/version.txt" "${QUILLMAP_BUILD_VERSION}\n")
