@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#if QUILLMAP_DECODE_WITH_LIBPNG
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -73,6 +75,7 @@ bool CheckPngChunks(const std::vector<std::uint8_t>& bytes, std::string& error) 
   return false;
 }
 
+#if QUILLMAP_DECODE_WITH_LIBPNG
 // Straight into the image's own bytes with libpng (which SDL_image decodes PNG with too): one
 // buffer of pixels touched per picture, where a decoded surface converted to RGBA and then
 // copied out touched three. The map decodes tens of millions of pixels at start-up, on every
@@ -98,6 +101,48 @@ bool DecodePngRgba(const std::vector<std::uint8_t>& bytes, PixelImage& out, std:
   out = std::move(image);
   return true;
 }
+
+#else
+// Through SDL_image (where there is no libpng of our own to link, the browser build): decoded,
+// converted to RGBA and copied out row by row.
+bool DecodePngRgba(const std::vector<std::uint8_t>& bytes, PixelImage& out, std::string& error) {
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (stream == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, "PNG");
+  if (decoded == nullptr) {
+    error = std::string("cannot decode image: ") + IMG_GetError();
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, kRgbaBytes, 0);
+  SDL_FreeSurface(decoded);
+  if (rgba == nullptr) {
+    error = std::string("cannot convert image: ") + SDL_GetError();
+    return false;
+  }
+  const int rowBytes = rgba->w * 4;
+  PixelImage image;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  image.rgba.resize(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(rgba->h));
+  if (SDL_LockSurface(rgba) != 0) {
+    SDL_FreeSurface(rgba);
+    error = "cannot read image pixels";
+    return false;
+  }
+  const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int row = 0; row < rgba->h; ++row) {
+    std::memcpy(image.rgba.data() + static_cast<std::size_t>(row) * rowBytes,
+                source + static_cast<std::ptrdiff_t>(row) * rgba->pitch, rowBytes);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  out = std::move(image);
+  return true;
+}
+#endif
 
 }  // namespace
 
