@@ -149,7 +149,11 @@ GameApp::~GameApp() {
 
 int GameApp::Run(std::ostream& messages) {
   if (Start(messages)) {
-    while (StepFrame()) platform_.SleepSeconds(SecondsToWait());
+    while (StepFrame()) {
+      platform_.SleepSeconds(wait_.sleepSeconds);
+      // After a frame that drew nothing new: input or the next timed routine wakes the loop.
+      if (wait_.inputWaitSeconds > 0) platform_.WaitForEvent(wait_.inputWaitSeconds);
+    }
   }
   return Finish(messages);
 }
@@ -175,6 +179,7 @@ bool GameApp::Start(std::ostream& messages) {
   engineOptions.configPath = options_.dataDir;
   engineOptions.fixedDeltaTime = options_.fixedDeltaTime;
   engineOptions.seed = options_.seed;
+  engineOptions.skipUnchangedFrames = true;
   shots_ = AbsoluteScreenshotPaths();
   engine_ = std::make_unique<engine::Engine>(platform_, engineOptions);
   for (const SceneEntry& entry : scenes_) entry.registerScene(*engine_);
@@ -214,12 +219,21 @@ bool GameApp::StepFrame() {
   engine.RunFrame();
   framesRun_ = frame;
   HandleAppKeys(engine);
+  wait_ = engine.NextFrameWait(frameStart_);
+  waitFrom_ = platform_.NowSeconds();
   return !engine.quitRequested();
 }
 
 double GameApp::SecondsToWait() const {
   if (!engine_ || engine_->time().fixedStep()) return 0.0;
-  return engine_->SecondsToSleep(frameStart_);
+  return wait_.total();
+}
+
+bool GameApp::FrameDue() {
+  if (!engine_ || finished_ || engine_->time().fixedStep()) return true;
+  const double waited = platform_.NowSeconds() - waitFrom_;
+  if (waited >= wait_.total()) return true;
+  return waited >= wait_.sleepSeconds && wait_.inputWaitSeconds > 0 && platform_.WaitForEvent(0);
 }
 
 int GameApp::Finish(std::ostream& messages) {

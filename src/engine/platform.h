@@ -175,6 +175,7 @@ enum class PlatformEventType {
   KeyDown,
   KeyUp,
   TextInput,      // text holds UTF-8
+  WindowExposed,  // the window's picture was lost or uncovered and must be drawn again
 };
 
 struct PlatformEvent {
@@ -223,6 +224,12 @@ class Platform {
   // Wall clock in seconds from an arbitrary start; only differences matter.
   virtual double NowSeconds() const = 0;
   virtual void SleepSeconds(double seconds) = 0;
+  // Waits until an event is ready for PollEvents or the time is up, whichever comes first;
+  // true when an event is ready. A platform that cannot wait on its events sleeps instead.
+  virtual bool WaitForEvent(double timeoutSeconds) {
+    SleepSeconds(timeoutSeconds);
+    return false;
+  }
 
   // Hands an address to the system's default handler. The caller checks the address.
   virtual bool OpenURL(const std::string& url) = 0;

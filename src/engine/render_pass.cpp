@@ -125,6 +125,9 @@ RenderPass::~RenderPass() {
 }
 
 void RenderPass::Render(Scene& scene) {
+  ops_.clear();
+  frameChanged_ = false;
+  skippedFramePending_ = false;
   drawCalls_ = 0;
   itemCount_ = 0;
   keptItems_ = 0;
@@ -137,7 +140,7 @@ void RenderPass::Render(Scene& scene) {
   appliedBlend_.reset();
   IntSize output = renderer_.OutputSize();
   Camera::CollectCameras(scene, cameras_);
-  if (cameras_.empty()) renderer_.Clear(0, 0, 0, 1);
+  if (cameras_.empty()) Record(DrawOp::Clear(Color(0, 0, 0, 1)));
   for (Camera* camera : cameras_) {
     BlurEffect* blur = camera->blurEffect();
     if (blur && blur->isActiveAndEnabled() && blur->iterations > 0) {
@@ -146,8 +149,69 @@ void RenderPass::Render(Scene& scene) {
       RenderCamera(scene, *camera, output);
     }
   }
-  if (clipApplied_ && appliedClip_.on) renderer_.SetClipRect(std::nullopt);
+  if (clipApplied_ && appliedClip_.on) Record(DrawOp::Clip());
   appliedClip_ = {};
+
+  const std::uint64_t uploads = Texture2D::uploads();
+  const bool same = !forceRedraw_ && !frameChanged_ && uploads == lastUploads_ && ops_ == lastOps_;
+  lastUploads_ = uploads;
+  forceRedraw_ = false;
+  std::swap(ops_, lastOps_);
+  if (same && skipUnchangedFrames) {
+    lastFrameDrawn_ = false;
+    skippedFramePending_ = true;
+    return;
+  }
+  Execute(lastOps_);
+  lastFrameDrawn_ = true;
+}
+
+void RenderPass::DrawSkippedFrame() {
+  if (!skippedFramePending_) return;
+  skippedFramePending_ = false;
+  Execute(lastOps_);
+  lastFrameDrawn_ = true;
+}
+
+void RenderPass::Execute(const std::vector<DrawOp>& ops) {
+  static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
+  for (const DrawOp& op : ops) {
+    switch (op.kind) {
+      case DrawOp::Kind::Clear: renderer_.Clear(op.colour.r, op.colour.g, op.colour.b, op.colour.a); break;
+      case DrawOp::Kind::Fill: {
+        const Color& c = op.colour;
+        GeometryVertex quad[4] = {
+            {op.x, op.y, 0, 0, c.r, c.g, c.b, c.a},
+            {op.x, op.y + op.h, 0, 0, c.r, c.g, c.b, c.a},
+            {op.x + op.w, op.y + op.h, 0, 0, c.r, c.g, c.b, c.a},
+            {op.x + op.w, op.y, 0, 0, c.r, c.g, c.b, c.a},
+        };
+        renderer_.DrawGeometry(0, quad, 4, kQuad, 6);
+        break;
+      }
+      case DrawOp::Kind::Target: renderer_.SetRenderTarget(op.texture); break;
+      case DrawOp::Kind::Clip: renderer_.SetClipRect(op.clip.ToOptional()); break;
+      case DrawOp::Kind::Blend: renderer_.SetBlendMode(op.blend); break;
+      case DrawOp::Kind::Batch: {
+        BatchSlot& slot = slots_[op.slot];
+        const int* indices = op.quadsOnly ? QuadPattern(static_cast<std::size_t>(op.indexCount)) : slot.indices.data();
+        renderer_.DrawGeometry(op.texture, slot.vertices.data(), op.vertexCount, indices, op.indexCount);
+        break;
+      }
+      case DrawOp::Kind::Picture: {
+        // uv (0, 0) is the top-left of the image: the bottom-left corner takes v = 1.
+        const float a = op.colour.a;
+        GeometryVertex quad[4] = {
+            {op.x, op.y, 0, 1, 1, 1, 1, a},
+            {op.x, op.y + op.h, 0, 0, 1, 1, 1, a},
+            {op.x + op.w, op.y + op.h, 1, 0, 1, 1, 1, a},
+            {op.x + op.w, op.y, 1, 1, 1, 1, 1, a},
+        };
+        renderer_.DrawGeometry(op.texture, quad, 4, kQuad, 6);
+        break;
+      }
+    }
+  }
 }
 
 void RenderPass::ClearViewport(const Camera& camera, IntSize output) {
@@ -157,24 +221,17 @@ void RenderPass::ClearViewport(const Camera& camera, IntSize output) {
   bool whole = r.x <= 0.5f && r.y <= 0.5f && r.width >= static_cast<float>(output.width) - 0.5f &&
                r.height >= static_cast<float>(output.height) - 0.5f;
   if (whole) {
-    renderer_.Clear(bg.r, bg.g, bg.b, bg.a);
+    Record(DrawOp::Clear(bg));
     return;
   }
   // Clearing ignores the scissor on some renderers: fill the viewport with a quad instead.
-  GeometryVertex quad[4] = {
-      {r.x, r.y, 0, 0, bg.r, bg.g, bg.b, bg.a},
-      {r.x, r.y + r.height, 0, 0, bg.r, bg.g, bg.b, bg.a},
-      {r.x + r.width, r.y + r.height, 0, 0, bg.r, bg.g, bg.b, bg.a},
-      {r.x + r.width, r.y, 0, 0, bg.r, bg.g, bg.b, bg.a},
-  };
-  static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
   if (clipApplied_ && appliedClip_.on) {
-    renderer_.SetClipRect(std::nullopt);
+    Record(DrawOp::Clip());
     appliedClip_ = {};
   }
-  renderer_.SetBlendMode(BlendMode::Alpha);
+  Record(DrawOp::Blend(BlendMode::Alpha));
   appliedBlend_ = BlendMode::Alpha;
-  renderer_.DrawGeometry(0, quad, 4, kQuad, 6);
+  Record(DrawOp::Quad(DrawOp::Kind::Fill, 0, r.x, r.y, r.width, r.height, bg));
   ++drawCalls_;
 }
 
@@ -309,6 +366,7 @@ bool RenderPass::TakeKept(const KeptItem& item) {
   }
   // From here on this batch differs from the slot's last one: what follows is projected.
   slotIntact_ = false;
+  frameChanged_ = true;
   items.resize(slotItem_);
   items.push_back(item);
   ++slotItem_;
@@ -358,7 +416,7 @@ void RenderPass::AppendIndices(const RenderItem& item, int base) {
 
 void RenderPass::ApplyClip(const Scissor& clip) {
   if (clipApplied_ && appliedClip_ == clip) return;
-  renderer_.SetClipRect(clip.ToOptional());
+  Record(DrawOp::Clip(clip));
   appliedClip_ = clip;
   clipApplied_ = true;
 }
@@ -379,14 +437,16 @@ void RenderPass::Flush() {
   slot.items.resize(slotItem_);
   ApplyClip(batchClip_);
   if (!appliedBlend_ || *appliedBlend_ != batchBlend_) {
-    renderer_.SetBlendMode(batchBlend_);
+    Record(DrawOp::Blend(batchBlend_));
     appliedBlend_ = batchBlend_;
   }
-  const int* indices = !batchQuadsOnly_                          ? slot.indices.data()
-                       : quadPattern_.size() >= batchIndexCount_ ? quadPattern_.data()
-                                                                 : QuadPattern(batchIndexCount_);
-  renderer_.DrawGeometry(batchTexture_, slot.vertices.data(), static_cast<int>(batchVertexCount_), indices,
-                         static_cast<int>(batchIndexCount_));
+  DrawOp batch = DrawOp::Of(DrawOp::Kind::Batch);
+  batch.quadsOnly = batchQuadsOnly_;
+  batch.texture = batchTexture_;
+  batch.slot = slot_;
+  batch.vertexCount = static_cast<int>(batchVertexCount_);
+  batch.indexCount = static_cast<int>(batchIndexCount_);
+  Record(batch);
   ++drawCalls_;
   batchVertexCount_ = 0;
   batchIndexCount_ = 0;
@@ -422,19 +482,12 @@ TextureHandle RenderPass::EnsureTarget(int slot, int width, int height) {
   if (target.handle && target.width == width && target.height == height) return target.handle;
   if (target.handle) renderer_.DestroyTexture(target.handle);
   target = {renderer_.CreateRenderTarget(width, height), width, height};
+  frameChanged_ = true;
   return target.handle;
 }
 
 void RenderPass::DrawTexturedRect(TextureHandle texture, float x, float y, float w, float h, float alpha) {
-  // uv (0, 0) is the top-left of the image: the bottom-left corner takes v = 1.
-  GeometryVertex quad[4] = {
-      {x, y, 0, 1, 1, 1, 1, alpha},
-      {x, y + h, 0, 0, 1, 1, 1, alpha},
-      {x + w, y + h, 1, 0, 1, 1, 1, alpha},
-      {x + w, y, 1, 1, 1, 1, 1, alpha},
-  };
-  static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
-  renderer_.DrawGeometry(texture, quad, 4, kQuad, 6);
+  Record(DrawOp::Quad(DrawOp::Kind::Picture, texture, x, y, w, h, Color(1, 1, 1, alpha)));
   ++drawCalls_;
 }
 
@@ -447,20 +500,20 @@ void RenderPass::RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& 
     return;
   }
   // The camera as usual, into the offscreen target.
-  renderer_.SetRenderTarget(sharp);
-  renderer_.SetClipRect(std::nullopt);
+  Record(DrawOp::Target(sharp));
+  Record(DrawOp::Clip());
   appliedClip_ = {};
   clipApplied_ = true;
-  if (camera.clearFlags != CameraClearFlags::SolidColor) renderer_.Clear(0, 0, 0, 0);
+  if (camera.clearFlags != CameraClearFlags::SolidColor) Record(DrawOp::Clear(Color(0, 0, 0, 0)));
   RenderCamera(scene, camera, output);
-  if (appliedClip_.on) renderer_.SetClipRect(std::nullopt);
+  if (appliedClip_.on) Record(DrawOp::Clip());
   appliedClip_ = {};
 
-  renderer_.SetBlendMode(BlendMode::Alpha);
+  Record(DrawOp::Blend(BlendMode::Alpha));
   appliedBlend_ = BlendMode::Alpha;
   // Each pass averages four offset copies: drawn with alpha 1, 1/2, 1/3, 1/4 they weigh the same.
   auto blurInto = [&](TextureHandle source, int w, int h, float offset) {
-    renderer_.Clear(0, 0, 0, 0);
+    Record(DrawOp::Clear(Color(0, 0, 0, 0)));
     const float dx[4] = {-offset, offset, -offset, offset};
     const float dy[4] = {-offset, -offset, offset, offset};
     for (int k = 0; k < 4; ++k) {
@@ -474,7 +527,7 @@ void RenderPass::RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& 
     IntSize next{std::max(1, sizes.back().width / 2), std::max(1, sizes.back().height / 2)};
     TextureHandle target = EnsureTarget(i, next.width, next.height);
     if (!target) break;
-    renderer_.SetRenderTarget(target);
+    Record(DrawOp::Target(target));
     blurInto(source, next.width, next.height, blur.blurSize * 0.5f);
     sizes.push_back(next);
     source = target;
@@ -484,18 +537,18 @@ void RenderPass::RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& 
   for (int i = static_cast<int>(sizes.size()) - 2; i >= 1; --i) {
     TextureHandle target = EnsureTarget(8 + i, sizes[static_cast<std::size_t>(i)].width, sizes[static_cast<std::size_t>(i)].height);
     if (!target) break;
-    renderer_.SetRenderTarget(target);
+    Record(DrawOp::Target(target));
     blurInto(source, sizes[static_cast<std::size_t>(i)].width, sizes[static_cast<std::size_t>(i)].height, blur.blurSize * 0.5f);
     source = target;
   }
-  renderer_.SetRenderTarget(0);
+  Record(DrawOp::Target(0));
   Rect r = camera.pixelRect();
   Scissor viewport;
   bool whole = r.x <= 0.5f && r.y <= 0.5f && r.width >= static_cast<float>(width) - 0.5f &&
                r.height >= static_cast<float>(height) - 0.5f;
   if (!whole) {
     viewport = {true, RoundOut(r.x, r.y, r.x + r.width, r.y + r.height)};
-    renderer_.SetClipRect(viewport.ToOptional());
+    Record(DrawOp::Clip(viewport));
   }
   appliedClip_ = viewport;
   clipApplied_ = true;

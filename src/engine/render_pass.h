@@ -26,7 +26,19 @@ class RenderPass {
   explicit RenderPass(Renderer& renderer) : renderer_(renderer) {}
   ~RenderPass();
 
+  // Builds the frame and draws it, unless skipUnchangedFrames is on and the frame would
+  // show exactly what the last one drawn shows (then nothing reaches the renderer).
   void Render(Scene& scene);
+  // False after a Render that left the window as it was.
+  bool lastFrameDrawn() const { return lastFrameDrawn_; }
+  // Draws a skipped frame after all (a screenshot needs its pixels in the target).
+  void DrawSkippedFrame();
+  // The next Render draws whatever it finds (the window was resized, uncovered or lost).
+  void ForceRedraw() { forceRedraw_ = true; }
+  // Off (the default), every Render draws. On, a frame identical to the last drawn one is
+  // skipped: same draw calls, every batch drawn from the vertices kept from last time, no
+  // picture uploaded since.
+  bool skipUnchangedFrames = false;
   // Draw calls of the last Render (blur passes included).
   int lastDrawCallCount() const { return drawCalls_; }
   int lastItemCount() const { return itemCount_; }
@@ -60,6 +72,63 @@ class RenderPass {
     }
     std::optional<IntRect> ToOptional() const { return on ? std::optional<IntRect>(rect) : std::nullopt; }
   };
+  // What a frame asks of the renderer, in order. A frame records its ops first and hands them
+  // over at its end, so that one which asks for exactly what the last one asked for can be
+  // skipped.
+  struct DrawOp {
+    enum class Kind : std::uint8_t { Clear, Fill, Target, Clip, Blend, Batch, Picture };
+    Kind kind = Kind::Clear;
+    BlendMode blend = BlendMode::Alpha;
+    bool quadsOnly = false;
+    TextureHandle texture = 0;  // Batch, Picture; Target: the target (0 the window)
+    Scissor clip;
+    float x = 0, y = 0, w = 0, h = 0;  // Fill, Picture
+    Color colour;                       // Clear, Fill; Picture: alpha in colour.a
+    std::size_t slot = 0;               // Batch
+    int vertexCount = 0;
+    int indexCount = 0;
+    bool operator==(const DrawOp&) const = default;
+
+    static DrawOp Of(Kind kind) {
+      DrawOp op;
+      op.kind = kind;
+      return op;
+    }
+    static DrawOp Clear(Color colour) {
+      DrawOp op = Of(Kind::Clear);
+      op.colour = colour;
+      return op;
+    }
+    static DrawOp Clip() { return Of(Kind::Clip); }
+    static DrawOp Clip(Scissor clip) {
+      DrawOp op = Of(Kind::Clip);
+      op.clip = clip;
+      return op;
+    }
+    static DrawOp Blend(BlendMode blend) {
+      DrawOp op = Of(Kind::Blend);
+      op.blend = blend;
+      return op;
+    }
+    static DrawOp Target(TextureHandle target) {
+      DrawOp op = Of(Kind::Target);
+      op.texture = target;
+      return op;
+    }
+    // A quad: a plain fill of `colour` without texture, or the whole of `texture` tinted.
+    static DrawOp Quad(Kind kind, TextureHandle texture, float x, float y, float w, float h, Color colour) {
+      DrawOp op = Of(kind);
+      op.texture = texture;
+      op.x = x;
+      op.y = y;
+      op.w = w;
+      op.h = h;
+      op.colour = colour;
+      return op;
+    }
+  };
+  void Record(const DrawOp& op) { ops_.push_back(op); }
+  void Execute(const std::vector<DrawOp>& ops);
   void RenderCamera(Scene& scene, Camera& camera, IntSize output);
   void RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& blur, IntSize output);
   void ClearViewport(const Camera& camera, IntSize output);
@@ -120,6 +189,15 @@ class RenderPass {
     int height = 0;
   };
   std::vector<Target> targets_;
+  std::vector<DrawOp> ops_;
+  std::vector<DrawOp> lastOps_;
+  // Something of this frame differs from the last one drawn (a batch projected anew, a target
+  // made); with the ops and the uploads that decides whether the frame is drawn.
+  bool frameChanged_ = true;
+  bool forceRedraw_ = true;
+  bool lastFrameDrawn_ = false;
+  bool skippedFramePending_ = false;
+  std::uint64_t lastUploads_ = 0;
   int drawCalls_ = 0;
   int itemCount_ = 0;
   int keptItems_ = 0;

@@ -1,13 +1,19 @@
 #include "worldmap/map_water_suface_effect.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "animation/transform_behaviour.h"
 #include "animation/transform_data.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "engine/transform.h"
 #include "engine/vector3.h"
+#include "ui/ui_widget.h"
 
 namespace quillmap {
 
@@ -30,6 +36,48 @@ void MapWaterSufaceEffect::OnEnable() {
   StartRoutine("SwellRoutine", SwellRoutine());
 }
 
+float MapWaterSufaceEffect::PixelsPerParentUnit() const {
+  engine::GameObject* object = gameObject();
+  if (object == nullptr || engine() == nullptr) return 0;
+  std::vector<engine::Camera*> cameras;
+  engine::Camera::CollectCameras(engine()->scene(), cameras);
+  for (const engine::Camera* camera : cameras) {
+    if ((camera->cullingMask & (1 << object->layer())) == 0) continue;
+    const engine::Transform* parent = transform()->parent();
+    const engine::Matrix4x4 toScreen =
+        parent != nullptr ? camera->worldToScreenMatrix() * parent->localToWorldMatrix() : camera->worldToScreenMatrix();
+    const engine::Vector3 unitX = toScreen.MultiplyVector({1, 0, 0});
+    const engine::Vector3 unitY = toScreen.MultiplyVector({0, 1, 0});
+    return std::max(std::hypot(unitX.x, unitX.y), std::hypot(unitY.x, unitY.y));
+  }
+  return 0;
+}
+
+float MapWaterSufaceEffect::HalfExtent() const {
+  const ui::UIWidget* widget = gameObject()->GetComponent<ui::UIWidget>();
+  if (widget == nullptr) return 0;
+  return 0.5f * static_cast<float>(std::max(widget->width(), widget->height()));
+}
+
+float MapWaterSufaceEffect::LoopTime(double begin, float duration) const {
+  const float t = static_cast<float>(engine()->time().timeAsDouble() - begin);
+  // A wait ends within a hair of its time: the last step lands on the end, not a frame after.
+  return t >= duration - 1e-4f ? duration : t;
+}
+
+float MapWaterSufaceEffect::StepTime(float t, float duration, float pixelsPerFactor) const {
+  if (pixelsPerFactor <= 0 || duration <= 0) return MIN_STEP_TIME;
+  // The curve's slope here, from a step of a frame ahead (or back, near its end).
+  const float ahead = std::min(t + MIN_STEP_TIME, duration);
+  const float from = ahead > t ? t : std::max(0.0f, t - MIN_STEP_TIME);
+  const float to = ahead > t ? ahead : t;
+  if (to <= from) return MIN_STEP_TIME;
+  const float slope = std::abs(curve->Evaluate(to / duration) - curve->Evaluate(from / duration)) / (to - from);
+  const float pixelsPerSecond = slope * pixelsPerFactor;
+  if (pixelsPerSecond <= 0) return MAX_STEP_TIME;
+  return std::clamp(1.0f / pixelsPerSecond, MIN_STEP_TIME, MAX_STEP_TIME);
+}
+
 engine::Routine MapWaterSufaceEffect::DriftRoutine() {
   engine::Random& random = engine()->random();
   while (true) {
@@ -38,11 +86,16 @@ engine::Routine MapWaterSufaceEffect::DriftRoutine() {
                                     static_cast<float>(random.Range(MIN_DRIFT_AXIS, MAX_DRIFT_AXIS)), 0};
     // Normalized leaves a zero vector at zero: that loop the water only rests.
     const engine::Vector3 target = direction.Normalized() * DRIFT_DISTANCE;
-    if (tb) {
-      tb->PlayAnimation(tb->moveLocalFunc,
-                        std::make_shared<TransformData<engine::Vector3>>(engine::Vector3::zero, target, duration, curve));
+    const float pixelsPerFactor = target.Length() * PixelsPerParentUnit();
+    const double begin = engine()->time().timeAsDouble();
+    while (true) {
+      const float t = LoopTime(begin, duration);
+      transform()->SetLocalPosition(target * curve->Evaluate(t / duration));
+      if (t >= duration) break;
+      co_await engine::Seconds{std::min(StepTime(t, duration, pixelsPerFactor), duration - t)};
     }
-    co_await engine::Seconds{duration};
+    // The loop's end shows for a frame before the next one starts from rest.
+    co_await engine::NextFrame{};
   }
 }
 
@@ -51,8 +104,17 @@ engine::Routine MapWaterSufaceEffect::SwellRoutine() {
   while (true) {
     const float duration = random.Range(MIN_SWELL_TIME, MAX_SWELL_TIME);
     const float target = random.Range(MIN_SWELL_SCALE, MAX_SWELL_SCALE);
-    if (tb) tb->PlayAnimation(tb->scaleFunc, std::make_shared<TransformData<float>>(BASE_SCALE, target, duration, curve));
-    co_await engine::Seconds{duration};
+    const float pixelsPerFactor = (target - BASE_SCALE) * HalfExtent() * PixelsPerParentUnit();
+    const double begin = engine()->time().timeAsDouble();
+    while (true) {
+      const float t = LoopTime(begin, duration);
+      const float scale = BASE_SCALE + (target - BASE_SCALE) * curve->Evaluate(t / duration);
+      transform()->SetLocalScale({scale, scale, scale});
+      if (t >= duration) break;
+      co_await engine::Seconds{std::min(StepTime(t, duration, pixelsPerFactor), duration - t)};
+    }
+    // The loop's end shows for a frame before the next one starts from rest.
+    co_await engine::NextFrame{};
   }
 }
 

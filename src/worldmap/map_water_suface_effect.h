@@ -2,6 +2,12 @@
 // The ocean's slow life: while enabled, the water drifts a little in a random direction and
 // back, and swells a touch above its resting size and back, each loop with its own random
 // duration so that neighbouring patches never move in step.
+//
+// The motion is slow (a few pixels a second), so it is not written every frame: each loop
+// steps about one screen pixel at a time, waiting in between as long as the curve needs to
+// move the picture by a pixel (within MIN_STEP_TIME and MAX_STEP_TIME). Frames between steps
+// show nothing new and cost next to nothing. Each loop still begins at rest and ends exactly on
+// its target at its duration.
 
 #include <memory>
 
@@ -28,6 +34,8 @@ class MapWaterSufaceEffect : public engine::Component {
   static constexpr float BASE_SCALE = 1.2f;
   static constexpr float MIN_SWELL_SCALE = 1.2225f;
   static constexpr float MAX_SWELL_SCALE = 1.225f;
+  static constexpr float MIN_STEP_TIME = 1.0f / 30.0f;
+  static constexpr float MAX_STEP_TIME = 0.25f;
 
   // Scene data. The curve goes out and comes back (0 at both ends), so each loop ends where the
   // next begins.
@@ -42,6 +50,16 @@ class MapWaterSufaceEffect : public engine::Component {
  private:
   engine::Routine DriftRoutine();
   engine::Routine SwellRoutine();
+  // Screen pixels per unit of the space the water moves in (its parent's), through the first
+  // camera that draws its layer; 0 when none does.
+  float PixelsPerParentUnit() const;
+  // Half the water's size in its parent's units at scale 1 (how far a swell moves its edges).
+  float HalfExtent() const;
+  // How long to wait at curve time t (of `duration`) until the picture has moved about a pixel,
+  // given the pixels the value moves per unit of curve factor.
+  float StepTime(float t, float duration, float pixelsPerFactor) const;
+  // Seconds of game time since a loop began at `begin`, up to its duration.
+  float LoopTime(double begin, float duration) const;
 };
 
 }  // namespace quillmap
