@@ -180,6 +180,7 @@ bool GameApp::Start(std::ostream& messages) {
   engineOptions.fixedDeltaTime = options_.fixedDeltaTime;
   engineOptions.seed = options_.seed;
   engineOptions.skipUnchangedFrames = true;
+  engineOptions.compositeSteadyLayers = true;
   shots_ = AbsoluteScreenshotPaths();
   engine_ = std::make_unique<engine::Engine>(platform_, engineOptions);
   for (const SceneEntry& entry : scenes_) entry.registerScene(*engine_);

@@ -58,6 +58,7 @@ Engine::Engine(Platform& platform, EngineOptions options)
   random_.InitState(options_.seed ? *options_.seed : SeedFromClock());
   renderPass_ = std::make_unique<RenderPass>(platform_.renderer());
   renderPass_->skipUnchangedFrames = options_.skipUnchangedFrames && !time_.fixedStep();
+  renderPass_->compositeSteadyRuns = options_.compositeSteadyLayers && !time_.fixedStep();
   IntSize size = platform_.renderer().OutputSize();
   screen_.Refresh(size.width, size.height);
   scene_ = std::make_unique<Scene>(*this, "");

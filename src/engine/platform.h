@@ -47,7 +47,9 @@ struct GeometryVertex {
   float r = 1, g = 1, b = 1, a = 1;  // vertex colour, multiplied with the texel
 };
 
-enum class BlendMode { Alpha, Additive };
+// Alpha: src * a + dst * (1 - a). Additive: dst + src * a. Multiply: dst * src (colour only;
+// the engine uses it to cover what lies under a layer drawn offscreen).
+enum class BlendMode { Alpha, Additive, Multiply };
 enum class TextureFilter { Linear, Nearest };
 
 class Renderer {
@@ -71,6 +73,16 @@ class Renderer {
   // One batch of triangles with one texture: indices are triples into vertices.
   virtual void DrawGeometry(TextureHandle texture, const GeometryVertex* vertices, int vertexCount,
                             const int* indices, int indexCount) = 0;
+  // The whole of a texture the size of the window, drawn pixel for pixel over the window with
+  // the current blend mode and clip. Renderers with an exact copy of their own override it.
+  virtual void DrawWholeTexture(TextureHandle texture) {
+    const IntSize size = OutputSize();
+    const float w = static_cast<float>(size.width);
+    const float h = static_cast<float>(size.height);
+    const GeometryVertex quad[4] = {{0, 0, 0, 1}, {0, h, 0, 0}, {w, h, 1, 0}, {w, 0, 1, 1}};
+    static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
+    DrawGeometry(texture, quad, 4, kQuad, 6);
+  }
   // Pixels of the current target (the whole of it), rows from the top down.
   virtual PixelImage ReadPixels() = 0;
   virtual void Present() = 0;

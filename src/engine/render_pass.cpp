@@ -122,10 +122,13 @@ RenderPass::~RenderPass() {
   for (Target& target : targets_) {
     if (target.handle) renderer_.DestroyTexture(target.handle);
   }
+  if (composite_.cover) renderer_.DestroyTexture(composite_.cover);
+  if (composite_.colour) renderer_.DestroyTexture(composite_.colour);
 }
 
 void RenderPass::Render(Scene& scene) {
   ops_.clear();
+  steady_.clear();
   frameChanged_ = false;
   skippedFramePending_ = false;
   drawCalls_ = 0;
@@ -157,25 +160,162 @@ void RenderPass::Render(Scene& scene) {
   lastUploads_ = uploads;
   forceRedraw_ = false;
   std::swap(ops_, lastOps_);
+  std::swap(steady_, lastSteady_);
   if (same && skipUnchangedFrames) {
     lastFrameDrawn_ = false;
     skippedFramePending_ = true;
     return;
   }
-  Execute(lastOps_);
+  Execute(lastOps_, lastSteady_);
   lastFrameDrawn_ = true;
 }
 
 void RenderPass::DrawSkippedFrame() {
   if (!skippedFramePending_) return;
   skippedFramePending_ = false;
-  Execute(lastOps_);
+  Execute(lastOps_, lastSteady_);
   lastFrameDrawn_ = true;
 }
 
-void RenderPass::Execute(const std::vector<DrawOp>& ops) {
+void RenderPass::Execute(const std::vector<DrawOp>& ops, const std::vector<bool>& steady) {
+  const std::optional<Run> run = compositeSteadyRuns ? FindCompositeRun(ops, steady) : std::nullopt;
+  if (!run) {
+    for (const DrawOp& op : ops) ExecuteOp(op);
+    return;
+  }
+  for (std::size_t i = 0; i < run->first; ++i) ExecuteOp(ops[i]);
+  DrawComposite(ops, *run);
+  for (std::size_t i = run->last; i < ops.size(); ++i) ExecuteOp(ops[i]);
+}
+
+std::optional<RenderPass::Run> RenderPass::FindCompositeRun(const std::vector<DrawOp>& ops,
+                                                            const std::vector<bool>& steady) const {
+  // Runs of steady batches blended with Alpha, drawn into the window under one clip; Blend ops
+  // choosing Alpha may sit between them. The one with the most vertices wins.
+  std::optional<Run> best;
+  int bestVertices = 0;
+  TextureHandle target = 0;
+  BlendMode blend = BlendMode::Alpha;
+  Scissor clip;
+  Run current;
+  int batches = 0;
+  int vertices = 0;
+  auto close = [&](std::size_t end) {
+    if (batches >= minimumCompositeBatches && vertices > bestVertices) {
+      best = Run{current.first, end, current.clip};
+      bestVertices = vertices;
+    }
+    batches = 0;
+    vertices = 0;
+  };
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    const bool joins = target == 0 && op.kind == DrawOp::Kind::Batch && blend == BlendMode::Alpha && steady[i];
+    if (joins) {
+      if (batches == 0) current = Run{i, i, clip};
+      ++batches;
+      vertices += op.vertexCount;
+      continue;
+    }
+    if (op.kind == DrawOp::Kind::Blend && op.blend == BlendMode::Alpha && batches > 0) {
+      blend = op.blend;
+      continue;
+    }
+    close(i);
+    if (op.kind == DrawOp::Kind::Target) target = op.texture;
+    if (op.kind == DrawOp::Kind::Clip) clip = op.clip;
+    if (op.kind == DrawOp::Kind::Blend) blend = op.blend;
+  }
+  close(ops.size());
+  // A run ends on its last batch: Blend ops after it are the next ops' business.
+  if (best) {
+    while (best->last > best->first && ops[best->last - 1].kind != DrawOp::Kind::Batch) --best->last;
+  }
+  return best;
+}
+
+void RenderPass::DrawComposite(const std::vector<DrawOp>& ops, const Run& run) {
+  const IntSize size = renderer_.OutputSize();
+  const std::vector<DrawOp> held(ops.begin() + static_cast<std::ptrdiff_t>(run.first),
+                                 ops.begin() + static_cast<std::ptrdiff_t>(run.last));
+  std::vector<std::uint64_t> generations;
+  for (const DrawOp& op : held) {
+    if (op.kind == DrawOp::Kind::Batch) generations.push_back(slots_[op.slot].generation);
+  }
+  const bool current = composite_.valid && composite_.ops == held && composite_.generations == generations &&
+                       composite_.clip == run.clip &&
+                       composite_.size.width == size.width && composite_.size.height == size.height &&
+                       composite_.uploads == Texture2D::uploads();
+  if (!current) {
+    BuildComposite(ops, run, size);
+    if (!composite_.valid) {
+      // No targets to be had: drawn as it comes.
+      for (std::size_t i = run.first; i < run.last; ++i) ExecuteOp(ops[i]);
+      return;
+    }
+    composite_.ops = held;
+    composite_.generations = std::move(generations);
+  }
+  renderer_.SetBlendMode(BlendMode::Multiply);
+  renderer_.DrawWholeTexture(composite_.cover);
+  renderer_.SetBlendMode(BlendMode::Additive);
+  renderer_.DrawWholeTexture(composite_.colour);
+  // The ops after the run expect what the run left: Alpha blending.
+  renderer_.SetBlendMode(BlendMode::Alpha);
+  ++compositeFramesDrawn_;
+}
+
+void RenderPass::BuildComposite(const std::vector<DrawOp>& ops, const Run& run, IntSize size) {
+  composite_.valid = false;
+  if (size.width <= 0 || size.height <= 0) return;
+  if (composite_.size.width != size.width || composite_.size.height != size.height || !composite_.cover ||
+      !composite_.colour) {
+    if (composite_.cover) renderer_.DestroyTexture(composite_.cover);
+    if (composite_.colour) renderer_.DestroyTexture(composite_.colour);
+    composite_.cover = renderer_.CreateRenderTarget(size.width, size.height);
+    composite_.colour = renderer_.CreateRenderTarget(size.width, size.height);
+    composite_.size = size;
+  }
+  if (!composite_.cover || !composite_.colour) return;
+  for (const bool black : {false, true}) {
+    renderer_.SetRenderTarget(black ? composite_.cover : composite_.colour);
+    renderer_.SetClipRect(std::nullopt);
+    if (black) {
+      renderer_.Clear(1, 1, 1, 1);
+    } else {
+      renderer_.Clear(0, 0, 0, 1);
+    }
+    renderer_.SetClipRect(run.clip.ToOptional());
+    renderer_.SetBlendMode(BlendMode::Alpha);
+    for (std::size_t i = run.first; i < run.last; ++i) {
+      if (ops[i].kind == DrawOp::Kind::Batch) DrawBatch(ops[i], black);
+    }
+  }
+  // Back to the window as the run found it.
+  renderer_.SetRenderTarget(0);
+  renderer_.SetClipRect(run.clip.ToOptional());
+  composite_.clip = run.clip;
+  composite_.uploads = Texture2D::uploads();
+  composite_.valid = true;
+  ++compositesBuilt_;
+}
+
+void RenderPass::DrawBatch(const DrawOp& op, bool black) {
+  BatchSlot& slot = slots_[op.slot];
+  const int* indices = op.quadsOnly ? QuadPattern(static_cast<std::size_t>(op.indexCount)) : slot.indices.data();
+  const GeometryVertex* vertices = slot.vertices.data();
+  if (black) {
+    // The same coverage in black: what is left of white under it is 1 - coverage.
+    blackVertices_.assign(slot.vertices.begin(), slot.vertices.begin() + op.vertexCount);
+    for (GeometryVertex& v : blackVertices_) v.r = v.g = v.b = 0;
+    vertices = blackVertices_.data();
+  }
+  renderer_.DrawGeometry(op.texture, vertices, op.vertexCount, indices, op.indexCount);
+}
+
+void RenderPass::ExecuteOp(const DrawOp& op) {
   static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
-  for (const DrawOp& op : ops) {
+  {
     switch (op.kind) {
       case DrawOp::Kind::Clear: renderer_.Clear(op.colour.r, op.colour.g, op.colour.b, op.colour.a); break;
       case DrawOp::Kind::Fill: {
@@ -192,12 +332,7 @@ void RenderPass::Execute(const std::vector<DrawOp>& ops) {
       case DrawOp::Kind::Target: renderer_.SetRenderTarget(op.texture); break;
       case DrawOp::Kind::Clip: renderer_.SetClipRect(op.clip.ToOptional()); break;
       case DrawOp::Kind::Blend: renderer_.SetBlendMode(op.blend); break;
-      case DrawOp::Kind::Batch: {
-        BatchSlot& slot = slots_[op.slot];
-        const int* indices = op.quadsOnly ? QuadPattern(static_cast<std::size_t>(op.indexCount)) : slot.indices.data();
-        renderer_.DrawGeometry(op.texture, slot.vertices.data(), op.vertexCount, indices, op.indexCount);
-        break;
-      }
+      case DrawOp::Kind::Batch: DrawBatch(op, false); break;
       case DrawOp::Kind::Picture: {
         // uv (0, 0) is the top-left of the image: the bottom-left corner takes v = 1.
         const float a = op.colour.a;
@@ -367,6 +502,7 @@ bool RenderPass::TakeKept(const KeptItem& item) {
   // From here on this batch differs from the slot's last one: what follows is projected.
   slotIntact_ = false;
   frameChanged_ = true;
+  ++slots_[slot_].generation;
   items.resize(slotItem_);
   items.push_back(item);
   ++slotItem_;
@@ -446,7 +582,11 @@ void RenderPass::Flush() {
   batch.slot = slot_;
   batch.vertexCount = static_cast<int>(batchVertexCount_);
   batch.indexCount = static_cast<int>(batchIndexCount_);
-  Record(batch);
+  // Steady: drawn from last frame's vertices, and last frame's batch here was this one.
+  const bool steady = slotIntact_ && slot.hadBatch && slot.lastBatch == batch;
+  slot.lastBatch = batch;
+  slot.hadBatch = true;
+  Record(batch, steady);
   ++drawCalls_;
   batchVertexCount_ = 0;
   batchIndexCount_ = 0;

@@ -39,6 +39,15 @@ class RenderPass {
   // skipped: same draw calls, every batch drawn from the vertices kept from last time, no
   // picture uploaded since.
   bool skipUnchangedFrames = false;
+  // On, the longest run of batches that stayed as they were is drawn once into offscreen
+  // targets and from then on as two window-sized pictures, until any of it changes (see
+  // DrawComposite). Off (the default), every batch is drawn every frame.
+  bool compositeSteadyRuns = false;
+  // Batches a run needs before it is worth two window-sized pictures.
+  int minimumCompositeBatches = 3;
+  // Frames drawn from the composite, and composites built, since the pass was made.
+  int compositeFramesDrawn() const { return compositeFramesDrawn_; }
+  int compositesBuilt() const { return compositesBuilt_; }
   // Draw calls of the last Render (blur passes included).
   int lastDrawCallCount() const { return drawCalls_; }
   int lastItemCount() const { return itemCount_; }
@@ -127,8 +136,22 @@ class RenderPass {
       return op;
     }
   };
-  void Record(const DrawOp& op) { ops_.push_back(op); }
-  void Execute(const std::vector<DrawOp>& ops);
+  void Record(const DrawOp& op, bool steady = false) {
+    ops_.push_back(op);
+    steady_.push_back(steady);
+  }
+  void Execute(const std::vector<DrawOp>& ops, const std::vector<bool>& steady);
+  void ExecuteOp(const DrawOp& op);
+  void DrawBatch(const DrawOp& op, bool black);
+  // A run of ops [first, last) that may be drawn from a composite, and its clip.
+  struct Run {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    Scissor clip;
+  };
+  std::optional<Run> FindCompositeRun(const std::vector<DrawOp>& ops, const std::vector<bool>& steady) const;
+  void DrawComposite(const std::vector<DrawOp>& ops, const Run& run);
+  void BuildComposite(const std::vector<DrawOp>& ops, const Run& run, IntSize size);
   void RenderCamera(Scene& scene, Camera& camera, IntSize output);
   void RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& blur, IntSize output);
   void ClearViewport(const Camera& camera, IntSize output);
@@ -150,6 +173,11 @@ class RenderPass {
     std::vector<GeometryVertex> vertices;
     std::vector<int> indices;
     std::vector<KeptItem> items;
+    // The batch drawn from this slot last time, to tell a steady one.
+    DrawOp lastBatch;
+    bool hadBatch = false;
+    // Grows whenever any vertex of the slot is projected anew.
+    std::uint64_t generation = 0;
   };
   // True when the item's pixels are already where the batch being built needs them.
   bool TakeKept(const KeptItem& item);
@@ -191,6 +219,27 @@ class RenderPass {
   std::vector<Target> targets_;
   std::vector<DrawOp> ops_;
   std::vector<DrawOp> lastOps_;
+  // Per op: a batch drawn from last frame's vertices after the same batch last frame.
+  std::vector<bool> steady_;
+  std::vector<bool> lastSteady_;
+  // What a composite holds: the run's layers drawn offscreen once. `cover` is what remains of
+  // the layers under the run (1 - its coverage, in grey: the run over white, drawn black),
+  // `colour` the run's colours weighted by their coverage (the run over black). Drawing cover
+  // with Multiply and then colour with Additive gives what the run drawn with Alpha gives.
+  struct Composite {
+    TextureHandle cover = 0;
+    TextureHandle colour = 0;
+    IntSize size;
+    std::vector<DrawOp> ops;
+    std::vector<std::uint64_t> generations;  // of the run's slots, in order
+    Scissor clip;
+    std::uint64_t uploads = 0;
+    bool valid = false;
+  };
+  Composite composite_;
+  std::vector<GeometryVertex> blackVertices_;
+  int compositeFramesDrawn_ = 0;
+  int compositesBuilt_ = 0;
   // Something of this frame differs from the last one drawn (a batch projected anew, a target
   // made); with the ops and the uploads that decides whether the frame is drawn.
   bool frameChanged_ = true;

@@ -78,6 +78,18 @@ float MapWaterSufaceEffect::StepTime(float t, float duration, float pixelsPerFac
   return std::clamp(1.0f / pixelsPerSecond, MIN_STEP_TIME, MAX_STEP_TIME);
 }
 
+bool MapWaterSufaceEffect::ShowsAPixelApart(float pixels, float pixelsPerUnit) {
+  // Unseen (no camera draws it), every step is written: there is no pixel to go by.
+  return pixelsPerUnit <= 0 || pixels >= 0.5f;
+}
+
+float MapWaterSufaceEffect::WaitToNextStep(float t, float duration, float pixelsPerFactor) const {
+  const double now = engine()->time().timeAsDouble();
+  const double wanted = now + StepTime(t, duration, pixelsPerFactor);
+  const double beat = std::ceil(wanted / STEP_BEAT - 1e-6) * STEP_BEAT;
+  return std::min(static_cast<float>(beat - now), duration - t);
+}
+
 engine::Routine MapWaterSufaceEffect::DriftRoutine() {
   engine::Random& random = engine()->random();
   while (true) {
@@ -86,13 +98,17 @@ engine::Routine MapWaterSufaceEffect::DriftRoutine() {
                                     static_cast<float>(random.Range(MIN_DRIFT_AXIS, MAX_DRIFT_AXIS)), 0};
     // Normalized leaves a zero vector at zero: that loop the water only rests.
     const engine::Vector3 target = direction.Normalized() * DRIFT_DISTANCE;
-    const float pixelsPerFactor = target.Length() * PixelsPerParentUnit();
+    const float pixelsPerUnit = PixelsPerParentUnit();
+    const float pixelsPerFactor = target.Length() * pixelsPerUnit;
     const double begin = engine()->time().timeAsDouble();
     while (true) {
       const float t = LoopTime(begin, duration);
-      transform()->SetLocalPosition(target * curve->Evaluate(t / duration));
+      const engine::Vector3 place = target * curve->Evaluate(t / duration);
+      if (ShowsAPixelApart((place - transform()->localPosition()).Length() * pixelsPerUnit, pixelsPerUnit)) {
+        transform()->SetLocalPosition(place);
+      }
       if (t >= duration) break;
-      co_await engine::Seconds{std::min(StepTime(t, duration, pixelsPerFactor), duration - t)};
+      co_await engine::Seconds{WaitToNextStep(t, duration, pixelsPerFactor)};
     }
     // The loop's end shows for a frame before the next one starts from rest.
     co_await engine::NextFrame{};
@@ -104,14 +120,17 @@ engine::Routine MapWaterSufaceEffect::SwellRoutine() {
   while (true) {
     const float duration = random.Range(MIN_SWELL_TIME, MAX_SWELL_TIME);
     const float target = random.Range(MIN_SWELL_SCALE, MAX_SWELL_SCALE);
-    const float pixelsPerFactor = (target - BASE_SCALE) * HalfExtent() * PixelsPerParentUnit();
+    const float pixelsPerScale = HalfExtent() * PixelsPerParentUnit();
+    const float pixelsPerFactor = (target - BASE_SCALE) * pixelsPerScale;
     const double begin = engine()->time().timeAsDouble();
     while (true) {
       const float t = LoopTime(begin, duration);
       const float scale = BASE_SCALE + (target - BASE_SCALE) * curve->Evaluate(t / duration);
-      transform()->SetLocalScale({scale, scale, scale});
+      if (ShowsAPixelApart(std::abs(scale - transform()->localScale().x) * pixelsPerScale, pixelsPerScale)) {
+        transform()->SetLocalScale({scale, scale, scale});
+      }
       if (t >= duration) break;
-      co_await engine::Seconds{std::min(StepTime(t, duration, pixelsPerFactor), duration - t)};
+      co_await engine::Seconds{WaitToNextStep(t, duration, pixelsPerFactor)};
     }
     // The loop's end shows for a frame before the next one starts from rest.
     co_await engine::NextFrame{};

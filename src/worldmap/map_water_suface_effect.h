@@ -5,9 +5,11 @@
 //
 // The motion is slow (a few pixels a second), so it is not written every frame: each loop
 // steps about one screen pixel at a time, waiting in between as long as the curve needs to
-// move the picture by a pixel (within MIN_STEP_TIME and MAX_STEP_TIME). Frames between steps
-// show nothing new and cost next to nothing. Each loop still begins at rest and ends exactly on
-// its target at its duration.
+// move the picture by a pixel (within MIN_STEP_TIME and MAX_STEP_TIME). Every patch steps on
+// the same beat of STEP_BEAT seconds of game time, so that all of them change in the same
+// frames and the map is drawn again a few times a second at most; frames between steps show
+// nothing new and cost next to nothing. Each loop still begins at rest and ends exactly on its
+// target at its duration.
 
 #include <memory>
 
@@ -35,7 +37,8 @@ class MapWaterSufaceEffect : public engine::Component {
   static constexpr float MIN_SWELL_SCALE = 1.2225f;
   static constexpr float MAX_SWELL_SCALE = 1.225f;
   static constexpr float MIN_STEP_TIME = 1.0f / 30.0f;
-  static constexpr float MAX_STEP_TIME = 0.25f;
+  static constexpr float MAX_STEP_TIME = 1.0f;
+  static constexpr double STEP_BEAT = 0.25;
 
   // Scene data. The curve goes out and comes back (0 at both ends), so each loop ends where the
   // next begins.
@@ -60,6 +63,12 @@ class MapWaterSufaceEffect : public engine::Component {
   float StepTime(float t, float duration, float pixelsPerFactor) const;
   // Seconds of game time since a loop began at `begin`, up to its duration.
   float LoopTime(double begin, float duration) const;
+  // The wait from curve time t until the next step: the step time, out to the next beat, but
+  // no further than the loop's end.
+  float WaitToNextStep(float t, float duration, float pixelsPerFactor) const;
+  // Whether a step that moves the picture by `pixels` is worth writing: from half a pixel on,
+  // as it then shows; smaller ones are left until they add up (or the loop ends near rest).
+  static bool ShowsAPixelApart(float pixels, float pixelsPerUnit);
 };
 
 }  // namespace quillmap
