@@ -122,8 +122,10 @@ RenderPass::~RenderPass() {
   for (Target& target : targets_) {
     if (target.handle) renderer_.DestroyTexture(target.handle);
   }
-  if (composite_.cover) renderer_.DestroyTexture(composite_.cover);
-  if (composite_.colour) renderer_.DestroyTexture(composite_.colour);
+  for (Composite& composite : composites_) {
+    if (composite.cover) renderer_.DestroyTexture(composite.cover);
+    if (composite.colour) renderer_.DestroyTexture(composite.colour);
+  }
 }
 
 void RenderPass::Render(Scene& scene) {
@@ -191,7 +193,9 @@ void RenderPass::Execute(const std::vector<DrawOp>& ops, const std::vector<bool>
 std::optional<RenderPass::Run> RenderPass::FindCompositeRun(const std::vector<DrawOp>& ops,
                                                             const std::vector<bool>& steady) const {
   // Runs of steady batches blended with Alpha, drawn into the window under one clip; Blend ops
-  // choosing Alpha may sit between them. The one with the most vertices wins.
+  // choosing Alpha may sit between them. A run right after a clear of the window takes the
+  // clear in (and the Clip and Blend ops between): its composite is then opaque. The one with
+  // the most vertices wins.
   std::optional<Run> best;
   int bestVertices = 0;
   TextureHandle target = 0;
@@ -200,9 +204,12 @@ std::optional<RenderPass::Run> RenderPass::FindCompositeRun(const std::vector<Dr
   Run current;
   int batches = 0;
   int vertices = 0;
+  constexpr std::size_t kNoClear = static_cast<std::size_t>(-1);
+  std::size_t clearAt = kNoClear;  // a clear of the window with nothing drawn since
   auto close = [&](std::size_t end) {
     if (batches >= minimumCompositeBatches && vertices > bestVertices) {
-      best = Run{current.first, end, current.clip};
+      best = current;
+      best->last = end;
       bestVertices = vertices;
     }
     batches = 0;
@@ -212,7 +219,14 @@ std::optional<RenderPass::Run> RenderPass::FindCompositeRun(const std::vector<Dr
     const DrawOp& op = ops[i];
     const bool joins = target == 0 && op.kind == DrawOp::Kind::Batch && blend == BlendMode::Alpha && steady[i];
     if (joins) {
-      if (batches == 0) current = Run{i, i, clip};
+      if (batches == 0) {
+        current = Run{i, i, clip, std::nullopt};
+        if (clearAt != kNoClear) {
+          current.first = clearAt;
+          current.background = ops[clearAt].colour;
+        }
+      }
+      clearAt = kNoClear;
       ++batches;
       vertices += op.vertexCount;
       continue;
@@ -222,6 +236,9 @@ std::optional<RenderPass::Run> RenderPass::FindCompositeRun(const std::vector<Dr
       continue;
     }
     close(i);
+    const bool keepsClear = op.kind == DrawOp::Kind::Clip || op.kind == DrawOp::Kind::Blend;
+    if (!keepsClear) clearAt = kNoClear;
+    if (op.kind == DrawOp::Kind::Clear && target == 0) clearAt = i;
     if (op.kind == DrawOp::Kind::Target) target = op.texture;
     if (op.kind == DrawOp::Kind::Clip) clip = op.clip;
     if (op.kind == DrawOp::Kind::Blend) blend = op.blend;
@@ -236,52 +253,77 @@ std::optional<RenderPass::Run> RenderPass::FindCompositeRun(const std::vector<Dr
 
 void RenderPass::DrawComposite(const std::vector<DrawOp>& ops, const Run& run) {
   const IntSize size = renderer_.OutputSize();
-  const std::vector<DrawOp> held(ops.begin() + static_cast<std::ptrdiff_t>(run.first),
-                                 ops.begin() + static_cast<std::ptrdiff_t>(run.last));
+  std::vector<DrawOp> held(ops.begin() + static_cast<std::ptrdiff_t>(run.first),
+                           ops.begin() + static_cast<std::ptrdiff_t>(run.last));
   std::vector<std::uint64_t> generations;
   for (const DrawOp& op : held) {
     if (op.kind == DrawOp::Kind::Batch) generations.push_back(slots_[op.slot].generation);
   }
-  const bool current = composite_.valid && composite_.ops == held && composite_.generations == generations &&
-                       composite_.clip == run.clip &&
-                       composite_.size.width == size.width && composite_.size.height == size.height &&
-                       composite_.uploads == Texture2D::uploads();
-  if (!current) {
-    BuildComposite(ops, run, size);
-    if (!composite_.valid) {
+  const std::uint64_t uploads = Texture2D::uploads();
+  ++compositeUses_;
+  Composite* found = nullptr;
+  for (Composite& composite : composites_) {
+    const bool holdsRun = composite.valid && composite.ops == held && composite.generations == generations &&
+                          composite.clip == run.clip && composite.background == run.background &&
+                          composite.size.width == size.width && composite.size.height == size.height &&
+                          composite.uploads == uploads;
+    if (holdsRun) found = &composite;
+  }
+  if (found == nullptr) {
+    // The one drawn from longest ago makes room.
+    found = &*std::min_element(composites_.begin(), composites_.end(),
+                               [](const Composite& a, const Composite& b) { return a.lastUse < b.lastUse; });
+    BuildComposite(*found, ops, run, size);
+    if (!found->valid) {
       // No targets to be had: drawn as it comes.
       for (std::size_t i = run.first; i < run.last; ++i) ExecuteOp(ops[i]);
       return;
     }
-    composite_.ops = held;
-    composite_.generations = std::move(generations);
+    found->ops = std::move(held);
+    found->generations = std::move(generations);
   }
-  renderer_.SetBlendMode(BlendMode::Multiply);
-  renderer_.DrawWholeTexture(composite_.cover);
-  renderer_.SetBlendMode(BlendMode::Additive);
-  renderer_.DrawWholeTexture(composite_.colour);
+  found->lastUse = compositeUses_;
+  if (run.background) {
+    // Opaque, the clear included: a plain copy over the whole window.
+    renderer_.SetClipRect(std::nullopt);
+    renderer_.SetBlendMode(BlendMode::Alpha);
+    renderer_.DrawWholeTexture(found->colour);
+    renderer_.SetClipRect(run.clip.ToOptional());
+  } else {
+    renderer_.SetBlendMode(BlendMode::Multiply);
+    renderer_.DrawWholeTexture(found->cover);
+    renderer_.SetBlendMode(BlendMode::Additive);
+    renderer_.DrawWholeTexture(found->colour);
+  }
   // The ops after the run expect what the run left: Alpha blending.
   renderer_.SetBlendMode(BlendMode::Alpha);
   ++compositeFramesDrawn_;
 }
 
-void RenderPass::BuildComposite(const std::vector<DrawOp>& ops, const Run& run, IntSize size) {
-  composite_.valid = false;
+void RenderPass::BuildComposite(Composite& composite, const std::vector<DrawOp>& ops, const Run& run,
+                                IntSize size) {
+  composite.valid = false;
   if (size.width <= 0 || size.height <= 0) return;
-  if (composite_.size.width != size.width || composite_.size.height != size.height || !composite_.cover ||
-      !composite_.colour) {
-    if (composite_.cover) renderer_.DestroyTexture(composite_.cover);
-    if (composite_.colour) renderer_.DestroyTexture(composite_.colour);
-    composite_.cover = renderer_.CreateRenderTarget(size.width, size.height);
-    composite_.colour = renderer_.CreateRenderTarget(size.width, size.height);
-    composite_.size = size;
+  const bool sized = composite.size.width == size.width && composite.size.height == size.height;
+  const bool coverNeeded = !run.background;
+  if (!sized || !composite.colour || (coverNeeded && !composite.cover)) {
+    if (composite.cover) renderer_.DestroyTexture(composite.cover);
+    if (composite.colour) renderer_.DestroyTexture(composite.colour);
+    composite.cover = 0;
+    composite.colour = renderer_.CreateRenderTarget(size.width, size.height);
+    if (coverNeeded) composite.cover = renderer_.CreateRenderTarget(size.width, size.height);
+    composite.size = size;
   }
-  if (!composite_.cover || !composite_.colour) return;
+  if (!composite.colour || (coverNeeded && !composite.cover)) return;
   for (const bool black : {false, true}) {
-    renderer_.SetRenderTarget(black ? composite_.cover : composite_.colour);
+    if (black && !coverNeeded) break;
+    renderer_.SetRenderTarget(black ? composite.cover : composite.colour);
     renderer_.SetClipRect(std::nullopt);
     if (black) {
       renderer_.Clear(1, 1, 1, 1);
+    } else if (run.background) {
+      const Color& bg = *run.background;
+      renderer_.Clear(bg.r, bg.g, bg.b, bg.a);
     } else {
       renderer_.Clear(0, 0, 0, 1);
     }
@@ -294,9 +336,10 @@ void RenderPass::BuildComposite(const std::vector<DrawOp>& ops, const Run& run, 
   // Back to the window as the run found it.
   renderer_.SetRenderTarget(0);
   renderer_.SetClipRect(run.clip.ToOptional());
-  composite_.clip = run.clip;
-  composite_.uploads = Texture2D::uploads();
-  composite_.valid = true;
+  composite.clip = run.clip;
+  composite.background = run.background;
+  composite.uploads = Texture2D::uploads();
+  composite.valid = true;
   ++compositesBuilt_;
 }
 

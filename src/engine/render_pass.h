@@ -9,6 +9,8 @@
 // pixels already in the slot and is not projected again: a frame in which nothing moved
 // copies no vertices at all.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -148,10 +150,13 @@ class RenderPass {
     std::size_t first = 0;
     std::size_t last = 0;
     Scissor clip;
+    // Set when the run begins with a clear of the window to this colour.
+    std::optional<Color> background;
   };
   std::optional<Run> FindCompositeRun(const std::vector<DrawOp>& ops, const std::vector<bool>& steady) const;
   void DrawComposite(const std::vector<DrawOp>& ops, const Run& run);
-  void BuildComposite(const std::vector<DrawOp>& ops, const Run& run, IntSize size);
+  struct Composite;
+  void BuildComposite(Composite& composite, const std::vector<DrawOp>& ops, const Run& run, IntSize size);
   void RenderCamera(Scene& scene, Camera& camera, IntSize output);
   void RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& blur, IntSize output);
   void ClearViewport(const Camera& camera, IntSize output);
@@ -225,7 +230,9 @@ class RenderPass {
   // What a composite holds: the run's layers drawn offscreen once. `cover` is what remains of
   // the layers under the run (1 - its coverage, in grey: the run over white, drawn black),
   // `colour` the run's colours weighted by their coverage (the run over black). Drawing cover
-  // with Multiply and then colour with Additive gives what the run drawn with Alpha gives.
+  // with Multiply and then colour with Additive gives what the run drawn with Alpha gives. A
+  // run that begins with the window's clear needs no cover: `colour` is then the picture
+  // itself, clear included.
   struct Composite {
     TextureHandle cover = 0;
     TextureHandle colour = 0;
@@ -233,10 +240,15 @@ class RenderPass {
     std::vector<DrawOp> ops;
     std::vector<std::uint64_t> generations;  // of the run's slots, in order
     Scissor clip;
+    std::optional<Color> background;
     std::uint64_t uploads = 0;
+    std::uint64_t lastUse = 0;
     bool valid = false;
   };
-  Composite composite_;
+  // Two, so that a map at rest (all of it one run) and a map whose water just stepped (the
+  // land above the water one run) do not build each other's composite over and over.
+  std::array<Composite, 2> composites_;
+  std::uint64_t compositeUses_ = 0;
   std::vector<GeometryVertex> blackVertices_;
   int compositeFramesDrawn_ = 0;
   int compositesBuilt_ = 0;

@@ -126,7 +126,8 @@ class CompositeDrawing : public ::testing::Test {
     return engine_->renderer().ReadPixels();
   }
   // The frame as it is, drawn once from the composite and once layer by layer.
-  void ExpectSamePixelsBothWays(const char* what) {
+  // `exact`: the run begins with the window's clear, so its composite is the frame itself.
+  void ExpectSamePixelsBothWays(const char* what, bool exact = false) {
     pass().compositeSteadyRuns = true;
     const int before = pass().compositeFramesDrawn();
     const PixelImage composited = Draw();
@@ -145,7 +146,7 @@ class CompositeDrawing : public ::testing::Test {
       worst = std::max(worst, difference);
       total += difference;
     }
-    EXPECT_LE(worst, layers) << what;
+    EXPECT_LE(worst, exact ? 0 : layers) << what;
     EXPECT_LT(static_cast<double>(total) / static_cast<double>(direct.rgba.size() / 4 * 3), 0.5) << what;
     pass().compositeSteadyRuns = true;
   }
@@ -201,6 +202,17 @@ TEST_F(CompositeDrawing, AChangeInTheRunDrawsItLayerByLayerAndThenBuildsItAgain)
     ExpectSamePixelsBothWays(change.what);
     EXPECT_GT(pass().compositesBuilt(), builtBefore) << change.what << ": the old composite is not drawn";
   }
+}
+
+TEST_F(CompositeDrawing, AFrameAtRestIsOneOpaqueCopyWithTheSamePixels) {
+  ExpectSamePixelsBothWays("everything at rest", /*exact=*/true);
+  const int built = pass().compositesBuilt();
+  ExpectSamePixelsBothWays("again", /*exact=*/true);
+  EXPECT_EQ(pass().compositesBuilt(), built);
+  // Something moving over it leaves the rest (clear included) to the composite.
+  over_->Move(20, 20);
+  Draw();
+  ExpectSamePixelsBothWays("the top layer moved", /*exact=*/true);
 }
 
 TEST_F(CompositeDrawing, AnAdditiveLayerIsNeverPartOfTheComposite) {
