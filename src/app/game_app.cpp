@@ -194,6 +194,13 @@ bool GameApp::Start(std::ostream& messages) {
     return false;
   }
   WatchScreenshots(*engine_);
+  if (!options_.frameLogPath.empty()) {
+    frameLog_ = std::make_unique<std::ofstream>(options_.frameLogPath, std::ios::trunc);
+    if (!*frameLog_) {
+      messages << kProgram << "cannot write the frame log " << options_.frameLogPath << "\n";
+      frameLog_.reset();
+    }
+  }
   return true;
 }
 
@@ -219,6 +226,10 @@ bool GameApp::StepFrame() {
   }
   engine.RunFrame();
   framesRun_ = frame;
+  if (frameLog_) {
+    *frameLog_ << frame << ' ' << platform_.NowSeconds() - frameStart_ << ' ' << (engine.lastFrameDrawn() ? 1 : 0)
+               << '\n';
+  }
   HandleAppKeys(engine);
   wait_ = engine.NextFrameWait(frameStart_);
   waitFrom_ = platform_.NowSeconds();

@@ -2,6 +2,7 @@
 // Runs the game for the command line: opens the platform, builds the engine, plays the input
 // script, takes the screenshots and keeps frames coming until the run is over.
 
+#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -79,6 +80,7 @@ class GameApp {
   double frameStart_ = 0.0;
   engine::Engine::FrameWait wait_;
   double waitFrom_ = 0.0;  // when the wait after the last frame began
+  std::unique_ptr<std::ofstream> frameLog_;
   int exitCode_ = 0;
   bool platformOpen_ = false;
   bool finished_ = false;

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <memory>
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/mesh.h"
+#include "engine/mesh_renderer.h"
 #include "engine/render_pass.h"
 #include "engine/render_provider.h"
 #include "engine/routine.h"
@@ -123,6 +128,42 @@ TEST_F(QuietFrames, AFrameAtRestIsNeitherDrawnNorPresentedAndAnyChangeDrawsAgain
     EXPECT_TRUE(StepDrew()) << change.what;
     EXPECT_FALSE(StepDrew()) << "at rest again after: " << change.what;
   }
+}
+
+TEST_F(QuietFrames, AMeshAtRestIsQuietAndAnyWriteToItsArraysDrawsAgain) {
+  auto* renderer = h.scene().CreateGameObject("Mesh")->AddComponent<MeshRenderer>();
+  renderer->mesh = Mesh::Create();
+  Mesh& mesh = *renderer->mesh;
+  mesh.vertices = {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
+  mesh.triangles = {0, 1, 2, 2, 3, 0};
+  mesh.uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  mesh.colors = std::vector<Color>(4, Color::white);
+  ASSERT_TRUE(StepDrew());
+  EXPECT_FALSE(StepDrew());
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"a vertex moved", [&] { mesh.vertices[2].x = 12; }},
+      {"a colour", [&] { mesh.colors[1] = Color(1, 0, 0, 1); }},
+      {"a uv", [&] { mesh.uv[3] = {0.5f, 0}; }},
+      {"the triangles", [&] { mesh.triangles.resize(3); }},
+      {"the object moved", [&] { renderer->transform()->SetPosition({1, 0, 0}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_TRUE(StepDrew()) << what;
+    EXPECT_FALSE(StepDrew()) << "at rest again after: " << what;
+  }
+  // What is drawn is the mesh as it is now.
+  mesh.vertices[0].x = -5;
+  h.engine().renderPass().skipUnchangedFrames = false;
+  h.Step();
+  const RecordedDrawCall* mine = nullptr;
+  for (const RecordedDrawCall& call : h.drawCalls()) {
+    if (call.texture == 0 && call.indexCount() == 3) mine = &call;
+  }
+  ASSERT_NE(mine, nullptr);
+  const float left = std::min({mine->vertices[0].x, mine->vertices[1].x, mine->vertices[2].x});
+  // A unit a pixel, the window's middle at 640; the object sits one unit right.
+  EXPECT_FLOAT_EQ(left, 640 - 5 + 1) << "the moved vertex is drawn where it went";
 }
 
 TEST_F(QuietFrames, WithoutTheOptionEveryFrameIsDrawn) {
