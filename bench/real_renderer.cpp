@@ -320,8 +320,9 @@ void RegisterFigures() {
                       std::pair{"BM_RealMapWaterFrame", &BM_RealMapWaterFrame},
                       std::pair{"BM_RealMapScrollFrame", &BM_RealMapScrollFrame},
                       std::pair{"BM_RealBoardFrame", &BM_RealBoardFrame}}) {
+    // Each repetition first plays the map's intro through the real renderer: three are enough.
     auto* benchmark = benchmark::RegisterBenchmark(figure.first, figure.second);
-    benchmark->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
     if (display) benchmark->Arg(kOpenGl);
   }
   for (auto floor : {std::pair{"BM_RealMapRestFrameFloor", &BM_RealMapRestFrameFloor},
@@ -329,7 +330,7 @@ void RegisterFigures() {
                      std::pair{"BM_RealMapScrollFrameFloor", &BM_RealMapScrollFrameFloor},
                      std::pair{"BM_RealBoardFrameFloor", &BM_RealBoardFrameFloor}}) {
     auto* benchmark = benchmark::RegisterBenchmark(floor.first, floor.second);
-    benchmark->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
     if (display) benchmark->Arg(kOpenGl);
   }
 }
