@@ -65,29 +65,38 @@ float MapWaterSufaceEffect::LoopTime(double begin, float duration) const {
   return t >= duration - 1e-4f ? duration : t;
 }
 
-float MapWaterSufaceEffect::StepTime(float t, float duration, float pixelsPerFactor) const {
-  if (pixelsPerFactor <= 0 || duration <= 0) return MIN_STEP_TIME;
-  // The curve's slope here, from a step of a frame ahead (or back, near its end).
-  const float ahead = std::min(t + MIN_STEP_TIME, duration);
-  const float from = ahead > t ? t : std::max(0.0f, t - MIN_STEP_TIME);
-  const float to = ahead > t ? ahead : t;
-  if (to <= from) return MIN_STEP_TIME;
-  const float slope = std::abs(curve->Evaluate(to / duration) - curve->Evaluate(from / duration)) / (to - from);
-  const float pixelsPerSecond = slope * pixelsPerFactor;
-  if (pixelsPerSecond <= 0) return MAX_STEP_TIME;
-  return std::clamp(1.0f / pixelsPerSecond, MIN_STEP_TIME, MAX_STEP_TIME);
-}
-
 bool MapWaterSufaceEffect::ShowsAPixelApart(float pixels, float pixelsPerUnit) {
   // Unseen (no camera draws it), every step is written: there is no pixel to go by.
   return pixelsPerUnit <= 0 || pixels >= 0.5f;
 }
 
 float MapWaterSufaceEffect::WaitToNextStep(float t, float duration, float pixelsPerFactor) const {
+  // Unseen, the water is written every frame: there is no pixel to go by.
+  if (pixelsPerFactor <= 0 || duration <= 0) return std::min(MIN_STEP_TIME, duration - t);
   const double now = engine()->time().timeAsDouble();
-  const double wanted = now + StepTime(t, duration, pixelsPerFactor);
-  const double beat = std::ceil(wanted / STEP_BEAT - 1e-6) * STEP_BEAT;
-  return std::min(static_cast<float>(beat - now), duration - t);
+  const float here = curve->Evaluate(t / duration);
+  auto pixelsMovedAt = [&](double when) {
+    const float at = std::min(duration, t + static_cast<float>(when - now));
+    return std::abs(curve->Evaluate(at / duration) - here) * pixelsPerFactor;
+  };
+  auto nextOnGrid = [&](double spacing) { return std::ceil(now / spacing + 1e-6) * spacing; };
+  // Fast, the beat is halved (once at most: the map is drawn again eight times a second at
+  // most) so that a step moves about a pixel; the halves still fall on every patch's grid.
+  double spacing = STEP_BEAT;
+  double chosen = nextOnGrid(spacing);
+  while (spacing / 2 >= STEP_BEAT / 2 && pixelsMovedAt(chosen) > 1.0f) {
+    spacing /= 2;
+    chosen = nextOnGrid(spacing);
+  }
+  // Slow, the furthest beat ahead (within MAX_STEP_TIME and the loop) at which the picture has
+  // moved about a pixel.
+  if (spacing == STEP_BEAT) {
+    for (double beat = chosen + STEP_BEAT; beat - now <= MAX_STEP_TIME + 1e-6; beat += STEP_BEAT) {
+      if (t + static_cast<float>(beat - now) >= duration || pixelsMovedAt(beat) > 1.0f) break;
+      chosen = beat;
+    }
+  }
+  return std::min(static_cast<float>(chosen - now), duration - t);
 }
 
 engine::Routine MapWaterSufaceEffect::DriftRoutine() {

@@ -5,10 +5,10 @@
 //
 // The motion is slow (a few pixels a second), so it is not written every frame: each loop
 // steps about one screen pixel at a time, waiting in between as long as the curve needs to
-// move the picture by a pixel (within MIN_STEP_TIME and MAX_STEP_TIME). Every patch steps on
-// the same beat of STEP_BEAT seconds of game time, so that all of them change in the same
-// frames and the map is drawn again a few times a second at most; frames between steps show
-// nothing new and cost next to nothing. Each loop still begins at rest and ends exactly on its
+// move the picture by about a pixel (up to MAX_STEP_TIME). Every patch steps on
+// the same beat of STEP_BEAT seconds of game time (or its half when it moves fast), so that
+// all of them change in the same frames and the map is drawn again a few times a second;
+// frames between steps show nothing new and cost next to nothing. Each loop still begins at rest and ends exactly on its
 // target at its duration.
 
 #include <memory>
@@ -58,13 +58,11 @@ class MapWaterSufaceEffect : public engine::Component {
   float PixelsPerParentUnit() const;
   // Half the water's size in its parent's units at scale 1 (how far a swell moves its edges).
   float HalfExtent() const;
-  // How long to wait at curve time t (of `duration`) until the picture has moved about a pixel,
-  // given the pixels the value moves per unit of curve factor.
-  float StepTime(float t, float duration, float pixelsPerFactor) const;
   // Seconds of game time since a loop began at `begin`, up to its duration.
   float LoopTime(double begin, float duration) const;
-  // The wait from curve time t until the next step: the step time, out to the next beat, but
-  // no further than the loop's end.
+  // The wait from curve time t until the next step, about a pixel ahead (`pixelsPerFactor`
+  // pixels per unit of curve factor): the furthest beat within MAX_STEP_TIME when slow, half a
+  // beat when fast; no further than the loop's end.
   float WaitToNextStep(float t, float duration, float pixelsPerFactor) const;
   // Whether a step that moves the picture by `pixels` is worth writing: from half a pixel on,
   // as it then shows; smaller ones are left until they add up (or the loop ends near rest).
