@@ -80,21 +80,12 @@ float MapWaterSufaceEffect::WaitToNextStep(float t, float duration, float pixels
     return std::abs(curve->Evaluate(at / duration) - here) * pixelsPerFactor;
   };
   auto nextOnGrid = [&](double spacing) { return std::ceil(now / spacing + 1e-6) * spacing; };
-  // Fast, the beat is halved (once at most: the map is drawn again eight times a second at
-  // most) so that a step moves about a pixel; the halves still fall on every patch's grid.
-  double spacing = STEP_BEAT;
-  double chosen = nextOnGrid(spacing);
-  while (spacing / 2 >= STEP_BEAT / 2 && pixelsMovedAt(chosen) > 1.0f) {
-    spacing /= 2;
-    chosen = nextOnGrid(spacing);
-  }
-  // Slow, the furthest beat ahead (within MAX_STEP_TIME and the loop) at which the picture has
-  // moved about a pixel.
-  if (spacing == STEP_BEAT) {
-    for (double beat = chosen + STEP_BEAT; beat - now <= MAX_STEP_TIME + 1e-6; beat += STEP_BEAT) {
-      if (t + static_cast<float>(beat - now) >= duration || pixelsMovedAt(beat) > 1.0f) break;
-      chosen = beat;
-    }
+  double chosen = nextOnGrid(STEP_BEAT);
+  // The next beat, or when the water is slow the furthest beat ahead (within MAX_STEP_TIME and
+  // the loop) at which the picture has moved about a pixel.
+  for (double beat = chosen + STEP_BEAT; beat - now <= MAX_STEP_TIME + 1e-6; beat += STEP_BEAT) {
+    if (t + static_cast<float>(beat - now) >= duration || pixelsMovedAt(beat) > 1.0f) break;
+    chosen = beat;
   }
   return std::min(static_cast<float>(chosen - now), duration - t);
 }

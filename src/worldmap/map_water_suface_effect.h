@@ -3,12 +3,12 @@
 // back, and swells a touch above its resting size and back, each loop with its own random
 // duration so that neighbouring patches never move in step.
 //
-// The motion is slow (a few pixels a second), so it is not written every frame: each loop
-// steps about one screen pixel at a time, waiting in between as long as the curve needs to
-// move the picture by about a pixel (up to MAX_STEP_TIME). Every patch steps on
-// the same beat of STEP_BEAT seconds of game time (or its half when it moves fast), so that
-// all of them change in the same frames and the map is drawn again a few times a second;
-// frames between steps show nothing new and cost next to nothing. Each loop still begins at rest and ends exactly on its
+// The motion is slow (a few pixels a second at the map's widest zoom), so it is not written
+// every frame: it steps on a beat of STEP_BEAT seconds of game time shared by every patch, so
+// that all of them change in the same frames and the map is drawn again twice a second at
+// most; where the curve is slow it waits for further beats, until the picture has moved
+// about a pixel (up to MAX_STEP_TIME). Frames between steps show nothing new and cost next to
+// nothing. Each loop still begins at rest and ends exactly on its
 // target at its duration.
 
 #include <memory>
@@ -38,7 +38,7 @@ class MapWaterSufaceEffect : public engine::Component {
   static constexpr float MAX_SWELL_SCALE = 1.225f;
   static constexpr float MIN_STEP_TIME = 1.0f / 30.0f;
   static constexpr float MAX_STEP_TIME = 1.0f;
-  static constexpr double STEP_BEAT = 0.25;
+  static constexpr double STEP_BEAT = 0.5;
 
   // Scene data. The curve goes out and comes back (0 at both ends), so each loop ends where the
   // next begins.
@@ -60,9 +60,9 @@ class MapWaterSufaceEffect : public engine::Component {
   float HalfExtent() const;
   // Seconds of game time since a loop began at `begin`, up to its duration.
   float LoopTime(double begin, float duration) const;
-  // The wait from curve time t until the next step, about a pixel ahead (`pixelsPerFactor`
-  // pixels per unit of curve factor): the furthest beat within MAX_STEP_TIME when slow, half a
-  // beat when fast; no further than the loop's end.
+  // The wait from curve time t until the next step: the next beat, or the furthest beat within
+  // MAX_STEP_TIME at which the picture has moved about a pixel (`pixelsPerFactor` pixels per
+  // unit of curve factor); no further than the loop's end.
   float WaitToNextStep(float t, float duration, float pixelsPerFactor) const;
   // Whether a step that moves the picture by `pixels` is worth writing: from half a pixel on,
   // as it then shows; smaller ones are left until they add up (or the loop ends near rest).

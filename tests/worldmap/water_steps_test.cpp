@@ -1,5 +1,5 @@
-// The water seen through a camera steps on a shared beat (or its half), by about a pixel,
-// instead of being written every frame: most frames leave it as it was.
+// The water seen through a camera steps on a shared beat, a few pixels at most, instead of
+// being written every frame: most frames leave it as it was.
 
 #include <gtest/gtest.h>
 
@@ -62,15 +62,15 @@ TEST(WaterSteps, SeenThroughACameraTheWaterStepsOnTheBeatByAboutAPixel) {
     if (!changed) continue;
     ++framesWithAChange;
     const double time = frame * dt;
-    const double half = MapWaterSufaceEffect::STEP_BEAT / 2;
-    if (std::abs(time / half - std::round(time / half)) * half > dt) ++offBeatChanges;
+    const double beat = MapWaterSufaceEffect::STEP_BEAT;
+    if (std::abs(time / beat - std::round(time / beat)) * beat > dt) ++offBeatChanges;
   }
-  // Eight half beats a second at the most, and a loop's end now and then.
-  EXPECT_LE(framesWithAChange, 20 * 8 + 20 * 2) << "of " << frames;
+  // Two beats a second at the most, and a loop's end now and then.
+  EXPECT_LE(framesWithAChange, 20 * 2 + 20 * 2) << "of " << frames;
   EXPECT_GT(framesWithAChange, 20) << "it still moves";
-  EXPECT_LE(offBeatChanges, 20 * 2) << "only a loop's end falls between half beats";
-  EXPECT_LE(largestMove, 2.0f) << "pixels in one step";
-  EXPECT_LE(largestGrowth, 2.0f) << "pixels an edge moves in one step";
+  EXPECT_LE(offBeatChanges, 20 * 2) << "only a loop's end falls between beats";
+  EXPECT_LE(largestMove, 4.0f) << "pixels in one step";
+  EXPECT_LE(largestGrowth, 4.0f) << "pixels an edge moves in one step";
 }
 
 }  // namespace
