@@ -16,6 +16,7 @@
 // Floor of each: one window-sized opaque picture drawn with the same renderer (clear, one
 // textured quad, present): what the least frame that shows anything costs there.
 
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -75,6 +76,9 @@ bool OpenWindow(engine::sdl::SdlPlatform& platform, int renderer, std::string& e
     setenv("SDL_RENDER_DRIVER", "opengl", 1);
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (platform.Init(config, error)) return true;
+  // A video driver other than the last one is now and then refused at the first try.
+  SDL_Quit();
   return platform.Init(config, error);
 }
 
@@ -322,7 +326,9 @@ void RegisterFigures() {
                       std::pair{"BM_RealBoardFrame", &BM_RealBoardFrame}}) {
     // Each repetition first plays the map's intro through the real renderer: three are enough.
     auto* benchmark = benchmark::RegisterBenchmark(figure.first, figure.second);
-    benchmark->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+    // A fixed count, so that the repetitions of one figure can be taken together whatever
+    // the machine's load did to each.
+    benchmark->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->Iterations(20);
     if (display) benchmark->Arg(kOpenGl);
   }
   for (auto floor : {std::pair{"BM_RealMapRestFrameFloor", &BM_RealMapRestFrameFloor},
@@ -330,7 +336,7 @@ void RegisterFigures() {
                      std::pair{"BM_RealMapScrollFrameFloor", &BM_RealMapScrollFrameFloor},
                      std::pair{"BM_RealBoardFrameFloor", &BM_RealBoardFrameFloor}}) {
     auto* benchmark = benchmark::RegisterBenchmark(floor.first, floor.second);
-    benchmark->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+    benchmark->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->Iterations(40);
     if (display) benchmark->Arg(kOpenGl);
   }
 }
