@@ -336,7 +336,7 @@ void RegisterFigures() {
                      std::pair{"BM_RealMapScrollFrameFloor", &BM_RealMapScrollFrameFloor},
                      std::pair{"BM_RealBoardFrameFloor", &BM_RealBoardFrameFloor}}) {
     auto* benchmark = benchmark::RegisterBenchmark(floor.first, floor.second);
-    benchmark->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->Iterations(40);
+    benchmark->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->Iterations(20);
     if (display) benchmark->Arg(kOpenGl);
   }
 }
