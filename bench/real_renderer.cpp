@@ -13,8 +13,8 @@
 // - BM_RealMapScrollFrame: the map dragged a unit every frame: every layer drawn as it comes.
 // - BM_RealBoardFrame: the largest board after its first click opened a big part of it and the
 //   opening's effects have played out, drawn although nothing changed.
-// Floor of each: one window-sized opaque picture drawn with the same renderer (clear, one
-// textured quad, present): what the least frame that shows anything costs there.
+// Floor of each: one window-sized opaque picture drawn with the same renderer (clear, a copy
+// of the picture, present): what the least frame that shows anything costs there.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -298,14 +298,12 @@ void FullWindowLayer(benchmark::State& state) {
     picture.rgba[i + 3] = 255;
   }
   const engine::TextureHandle texture = renderer.CreateTexture(picture, engine::TextureFilter::Linear);
-  const float w = static_cast<float>(kWidth);
-  const float h = static_cast<float>(kHeight);
-  const engine::GeometryVertex quad[4] = {{0, 0, 0, 1}, {0, h, 0, 0}, {w, h, 1, 0}, {w, 0, 1, 1}};
-  const int indices[6] = {0, 1, 2, 2, 3, 0};
+  // Drawn the quickest way the renderer has, a copy of the same size (what the composite's own
+  // copy costs); as two textured triangles it would be a slower floor on the software renderer.
   for (auto _ : state) {
     renderer.BeginFrame();
     renderer.Clear(0, 0, 0, 1);
-    renderer.DrawGeometry(texture, quad, 4, indices, 6);
+    renderer.DrawWholeTexture(texture);
     renderer.Present();
   }
   renderer.DestroyTexture(texture);
