@@ -1,7 +1,8 @@
 // One frame of 10,000 sprites in one panel, through the whole engine and the UI toolkit on the
-// null platform, against a plain loop that fills the same window-pixel vertex array and hands
-// it to the same renderer. The argument says how many sprites move each frame: 0 (a still
-// screen), every 10th, or all of them.
+// null platform, against a plain loop that keeps the same window-pixel vertex array, rewrites
+// the quads of the sprites that moved and hands it to the same renderer. The argument says how
+// many sprites move each frame: 0 (a still screen: the floor rewrites nothing), every 10th
+// (the floor rewrites those), or all of them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -133,7 +134,8 @@ void BM_UiSprites10k(benchmark::State& state) {
 }
 
 // The least a frame of these sprites needs: every sprite's quad in window pixels, with its
-// uvs and colour, in one array handed to the renderer in one call.
+// uvs and colour, in one array handed to the renderer in one call; only the quads of moving
+// sprites are written again.
 void BM_UiSprites10kFloor(benchmark::State& state) {
   int movingEvery = static_cast<int>(state.range(0));
   Platform platform;
@@ -159,20 +161,27 @@ void BM_UiSprites10kFloor(benchmark::State& state) {
   }
   std::int64_t frame = 0;
   const float half = kSize * 0.5f;
+  auto writeQuad = [&](int i) {
+    const engine::Vector3& p = positions[static_cast<size_t>(i)];
+    float x = p.x + 640, y = p.y + 400;
+    float r = static_cast<float>(i % 7) / 7;
+    engine::GeometryVertex* quad = &vertices[static_cast<size_t>(i) * 4];
+    quad[0] = {x - half, y - half, u0, v1, r, 0.5f, 1, 1};
+    quad[1] = {x - half, y + half, u0, v0, r, 0.5f, 1, 1};
+    quad[2] = {x + half, y + half, u1, v0, r, 0.5f, 1, 1};
+    quad[3] = {x + half, y - half, u1, v1, r, 0.5f, 1, 1};
+  };
+  // The quads of sprites that do not move stay as they were written once, as the panel keeps
+  // them: a frame rewrites only the moving ones (at rest, none).
+  for (int i = 0; i < kSprites; ++i) writeQuad(i);
   for (auto _ : state) {
     ++frame;
     renderer.BeginFrame();
     renderer.Clear(0, 0, 0, 1);
     for (int i = 0; i < kSprites; ++i) {
-      if (Moves(i, movingEvery)) positions[static_cast<size_t>(i)] = PositionAt(i, frame);
-      const engine::Vector3& p = positions[static_cast<size_t>(i)];
-      float x = p.x + 640, y = p.y + 400;
-      float r = static_cast<float>(i % 7) / 7;
-      engine::GeometryVertex* quad = &vertices[static_cast<size_t>(i) * 4];
-      quad[0] = {x - half, y - half, u0, v1, r, 0.5f, 1, 1};
-      quad[1] = {x - half, y + half, u0, v0, r, 0.5f, 1, 1};
-      quad[2] = {x + half, y + half, u1, v0, r, 0.5f, 1, 1};
-      quad[3] = {x + half, y - half, u1, v1, r, 0.5f, 1, 1};
+      if (!Moves(i, movingEvery)) continue;
+      positions[static_cast<size_t>(i)] = PositionAt(i, frame);
+      writeQuad(i);
     }
     renderer.DrawGeometry(texture, vertices.data(), static_cast<int>(vertices.size()),
                           indices.data(), static_cast<int>(indices.size()));

@@ -3,15 +3,16 @@
 //
 // - BM_WorldMapFrame: one frame of the map at rest at the widest zoom, every nation, outline,
 //   continent, zone label and control on screen, through the whole engine and the UI toolkit.
-//   Floor: the same number of textured quads, in the same draw calls on the same textures,
-//   written straight into vertex arrays and handed to the renderer. (The render pass keeps
-//   what it projected: at rest only the drifting water is projected again.)
+//   Floor: the same number of textured quads, in the same draw calls on the same textures, in
+//   vertex arrays written once and handed to the renderer: the render pass keeps what it
+//   projected, so at rest the floor writes nothing again either.
 // - BM_WorldMapScrollFrame: the same frame while the map is dragged a unit each frame (the
 //   scroll view moves its panel and clip), so every batch is rebuilt and projected again.
-//   Against the same floor; no target of its own, it shows what a moving frame costs.
+//   Floor: the resting frame's, writing every quad again each frame. No target of its own.
 // - BM_WorldMapStart: from an empty engine to the first rendered frame of the game scene (the
 //   world map built from the layout and the tables, every nation started). Floor: reading and
-//   decoding, one after the other, every picture that start decodes, with the codec alone.
+//   decoding every picture that start decodes, with the codec alone, on as many threads as
+//   the start decodes on.
 //   Its counters include the peak resident memory of the start (peak_rss_mb) and the
 //   resident memory once the scene is built and once its first frame is drawn.
 //
@@ -33,6 +34,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -296,7 +298,7 @@ void BM_WorldMapScrollFrame(benchmark::State& state) {
 
 
 
-void BM_WorldMapFrameFloor(benchmark::State& state) {
+void FrameFloor(benchmark::State& state, bool rewrite) {
   if (RecordedFrame().empty()) {
     WidestMap map;  // the floor run on its own
     if (map.ready()) RecordFrame(map);
@@ -323,19 +325,25 @@ void BM_WorldMapFrameFloor(benchmark::State& state) {
       out[0] = v, out[1] = v + 1, out[2] = v + 2, out[3] = v + 2, out[4] = v + 3, out[5] = v;
     }
   }
+  auto writeQuads = [&](std::size_t c) {
+    engine::GeometryVertex* out = vertices[c].data();
+    for (const Quad& q : recorded[c].quads) {
+      out[0] = {q.left, q.bottom, q.u0, q.v1, q.r, q.g, q.b, q.a};
+      out[1] = {q.left, q.top, q.u0, q.v0, q.r, q.g, q.b, q.a};
+      out[2] = {q.right, q.top, q.u1, q.v0, q.r, q.g, q.b, q.a};
+      out[3] = {q.right, q.bottom, q.u1, q.v1, q.r, q.g, q.b, q.a};
+      out += 4;
+    }
+  };
+  // At rest the figure draws what it projected before: so does the floor, which writes its
+  // quads once. A moving frame writes every quad again.
+  for (size_t c = 0; c < recorded.size(); ++c) writeQuads(c);
   for (auto _ : state) {
     renderer.BeginFrame();
     renderer.Clear(0, 0, 0, 1);
     for (size_t c = 0; c < recorded.size(); ++c) {
       const Call& call = recorded[c];
-      engine::GeometryVertex* out = vertices[c].data();
-      for (const Quad& q : call.quads) {
-        out[0] = {q.left, q.bottom, q.u0, q.v1, q.r, q.g, q.b, q.a};
-        out[1] = {q.left, q.top, q.u0, q.v0, q.r, q.g, q.b, q.a};
-        out[2] = {q.right, q.top, q.u1, q.v0, q.r, q.g, q.b, q.a};
-        out[3] = {q.right, q.bottom, q.u1, q.v1, q.r, q.g, q.b, q.a};
-        out += 4;
-      }
+      if (rewrite) writeQuads(c);
       renderer.SetClipRect(call.clip);
       renderer.DrawGeometry(textures[c], vertices[c].data(), static_cast<int>(vertices[c].size()), indices[c].data(),
                             static_cast<int>(indices[c].size()));
@@ -346,8 +354,9 @@ void BM_WorldMapFrameFloor(benchmark::State& state) {
   state.counters["quads"] = QuadCount(recorded);
 }
 
-// The scrolled frame draws the same quads: its floor is the resting frame's.
-void BM_WorldMapScrollFrameFloor(benchmark::State& state) { BM_WorldMapFrameFloor(state); }
+void BM_WorldMapFrameFloor(benchmark::State& state) { FrameFloor(state, /*rewrite=*/false); }
+// The scrolled frame draws the same quads, every one of them written again.
+void BM_WorldMapScrollFrameFloor(benchmark::State& state) { FrameFloor(state, /*rewrite=*/true); }
 
 // ---- Start to the first frame ----
 
@@ -446,15 +455,26 @@ void BM_WorldMapStartFloor(benchmark::State& state) {
     if (fs::exists(png)) files.push_back(png);
   }
   CountingCodec codec;
+  // As many threads as the game's start decodes on (the cores, up to 8), each taking the next
+  // file: the start is held to the same decoding, not to a single-threaded one.
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
   for (auto _ : state) {
     codec.Reset();
-    for (const fs::path& file : files) {
-      engine::PixelImage image;
-      std::string error;
-      codec.Decode(ReadFile(file), image, error);
-      benchmark::DoNotOptimize(image.rgba.data());
-    }
+    std::atomic<std::size_t> next{0};
+    auto decodeSome = [&] {
+      for (std::size_t at = next++; at < files.size(); at = next++) {
+        engine::PixelImage image;
+        std::string error;
+        codec.Decode(ReadFile(files[at]), image, error);
+        benchmark::DoNotOptimize(image.rgba.data());
+      }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(decodeSome);
+    decodeSome();
+    for (std::thread& thread : pool) thread.join();
   }
+  state.counters["threads"] = threads;
   state.counters["images"] = codec.images();
   state.counters["mpixels"] = static_cast<double>(codec.pixels()) / 1e6;
   state.counters["start_images"] = StartImages();

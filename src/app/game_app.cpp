@@ -149,7 +149,11 @@ GameApp::~GameApp() {
 
 int GameApp::Run(std::ostream& messages) {
   if (Start(messages)) {
-    while (StepFrame()) platform_.SleepSeconds(SecondsToWait());
+    while (StepFrame()) {
+      platform_.SleepSeconds(wait_.sleepSeconds);
+      // After a frame that drew nothing new: input or the next timed routine wakes the loop.
+      if (wait_.inputWaitSeconds > 0) platform_.WaitForEvent(wait_.inputWaitSeconds);
+    }
   }
   return Finish(messages);
 }
@@ -175,6 +179,8 @@ bool GameApp::Start(std::ostream& messages) {
   engineOptions.configPath = options_.dataDir;
   engineOptions.fixedDeltaTime = options_.fixedDeltaTime;
   engineOptions.seed = options_.seed;
+  engineOptions.skipUnchangedFrames = true;
+  engineOptions.compositeSteadyLayers = true;
   shots_ = AbsoluteScreenshotPaths();
   engine_ = std::make_unique<engine::Engine>(platform_, engineOptions);
   if (!options_.safeArea.none()) engine_->screen().SetSafeArea(options_.safeArea);
@@ -189,6 +195,13 @@ bool GameApp::Start(std::ostream& messages) {
     return false;
   }
   WatchScreenshots(*engine_);
+  if (!options_.frameLogPath.empty()) {
+    frameLog_ = std::make_unique<std::ofstream>(options_.frameLogPath, std::ios::trunc);
+    if (!*frameLog_) {
+      messages << kProgram << "cannot write the frame log " << options_.frameLogPath << "\n";
+      frameLog_.reset();
+    }
+  }
   return true;
 }
 
@@ -214,13 +227,26 @@ bool GameApp::StepFrame() {
   }
   engine.RunFrame();
   framesRun_ = frame;
+  if (frameLog_) {
+    *frameLog_ << frame << ' ' << platform_.NowSeconds() - frameStart_ << ' ' << (engine.lastFrameDrawn() ? 1 : 0)
+               << '\n';
+  }
   HandleAppKeys(engine);
+  wait_ = engine.NextFrameWait(frameStart_);
+  waitFrom_ = platform_.NowSeconds();
   return !engine.quitRequested();
 }
 
 double GameApp::SecondsToWait() const {
   if (!engine_ || engine_->time().fixedStep()) return 0.0;
-  return engine_->SecondsToSleep(frameStart_);
+  return wait_.total();
+}
+
+bool GameApp::FrameDue() {
+  if (!engine_ || finished_ || engine_->time().fixedStep()) return true;
+  const double waited = platform_.NowSeconds() - waitFrom_;
+  if (waited >= wait_.total()) return true;
+  return waited >= wait_.sleepSeconds && wait_.inputWaitSeconds > 0 && platform_.WaitForEvent(0);
 }
 
 int GameApp::Finish(std::ostream& messages) {

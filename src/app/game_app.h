@@ -2,6 +2,7 @@
 // Runs the game for the command line: opens the platform, builds the engine, plays the input
 // script, takes the screenshots and keeps frames coming until the run is over.
 
+#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -12,11 +13,8 @@
 #include "app/input_script.h"
 #include "app/play_mode.h"
 #include "app/run_options.h"
+#include "engine/engine.h"
 #include "engine/platform.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace app {
 
@@ -44,6 +42,10 @@ class GameApp {
   bool Start(std::ostream& messages);
   bool StepFrame();
   double SecondsToWait() const;
+  // For a host called back on every display refresh (the browser): false while the wait after
+  // the last frame lasts and no input is ready, so that the callback can return at once
+  // instead of running a frame that would draw nothing new.
+  bool FrameDue();
   int Finish(std::ostream& messages);
 
   // Frames run so far (the last frame's number once Run returns).
@@ -76,6 +78,9 @@ class GameApp {
   std::unique_ptr<engine::Engine> engine_;
   std::vector<ScreenshotRequest> shots_;
   double frameStart_ = 0.0;
+  engine::Engine::FrameWait wait_;
+  double waitFrom_ = 0.0;  // when the wait after the last frame began
+  std::unique_ptr<std::ofstream> frameLog_;
   int exitCode_ = 0;
   bool platformOpen_ = false;
   bool finished_ = false;

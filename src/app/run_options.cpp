@@ -166,6 +166,9 @@ ParsedCommandLine ParseRunOptions(const std::vector<std::string>& args) {
                  "Play the replay text in FILE on the --play board (headless with --dump-state: "
                  "quit once it has played out)")
       ->type_name("FILE");
+  cli.add_option("--frame-log", options.frameLogPath,
+                 "Write each frame's number, its time in seconds and whether it was drawn to FILE")
+      ->type_name("FILE");
   cli.add_flag("--editor", options.editor,
                "Open the map editor, which saves boards into the assets folder (see --assets)");
   std::string window;

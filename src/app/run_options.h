@@ -35,6 +35,9 @@ struct RunOptions {
   std::string playNation;
   std::optional<int> playLevel;
   std::string dumpStatePath;
+  // When set, one line per frame goes to this file: frame number, the seconds the frame took
+  // and whether it was drawn (1) or showed nothing new (0).
+  std::string frameLogPath;
   // --replay FILE: a replay text played on the --play board (see start_replay_directly.h);
   // with --headless and --dump-state the run ends once it has played out.
   std::string replayPath;

@@ -60,6 +60,8 @@ Engine::Engine(Platform& platform, EngineOptions options)
   time_.SetTargetFrameRate(options_.targetFrameRate);
   random_.InitState(options_.seed ? *options_.seed : SeedFromClock());
   renderPass_ = std::make_unique<RenderPass>(platform_.renderer());
+  renderPass_->skipUnchangedFrames = options_.skipUnchangedFrames && !time_.fixedStep();
+  renderPass_->compositeSteadyRuns = options_.compositeSteadyLayers && !time_.fixedStep();
   IntSize size = platform_.renderer().OutputSize();
   screen_.Refresh(size.width, size.height);
   scene_ = std::make_unique<Scene>(*this, "");
@@ -121,7 +123,12 @@ void Engine::HandleWindowEvents(const std::vector<PlatformEvent>& events) {
     switch (e.type) {
       case PlatformEventType::Quit: RequestQuit(); break;
       case PlatformEventType::FocusLost: application_->SetFocused(false); break;
-      case PlatformEventType::FocusGained: application_->SetFocused(true); break;
+      case PlatformEventType::FocusGained:
+        application_->SetFocused(true);
+        renderPass_->ForceRedraw();
+        break;
+      case PlatformEventType::WindowResized:
+      case PlatformEventType::WindowExposed: renderPass_->ForceRedraw(); break;
       default: break;
     }
   }
@@ -154,12 +161,28 @@ void Engine::RunFrame() {
   renderer.BeginFrame();
   renderPass_->Render(*scene_);
   routines_.ResumeEndOfFrame();
+  // A picture of a frame that was not drawn: it is drawn after all, as it would have been.
+  if (screenCapture_.hasPending()) renderPass_->DrawSkippedFrame();
   screenCapture_.ProcessPending();
-  renderer.Present();
+  if (renderPass_->lastFrameDrawn()) renderer.Present();
   scene_->RunDelayedDestroys(time_.timeAsDouble());
   scene_->RunDeferredDestroys();
   if (!pendingScene_.empty()) CarryOutSceneLoad();
   inFrame_ = false;
+}
+
+bool Engine::lastFrameDrawn() const { return renderPass_->lastFrameDrawn(); }
+
+Engine::FrameWait Engine::NextFrameWait(double frameStartSeconds) const {
+  FrameWait wait;
+  wait.sleepSeconds = SecondsToSleep(frameStartSeconds);
+  if (time_.fixedStep() || !renderPass_->skipUnchangedFrames || renderPass_->lastFrameDrawn()) return wait;
+  if (!injected_.empty() || !pendingScene_.empty() || quitRequested_) return wait;
+  const double due = routines_.SecondsUntilNextDue();
+  const double spent = platform_.NowSeconds() - frameStartSeconds;
+  const double quiet = std::min(due, options_.idleWakeSeconds) - spent - wait.sleepSeconds;
+  if (quiet > 0) wait.inputWaitSeconds = quiet;
+  return wait;
 }
 
 double Engine::SecondsToSleep(double frameStartSeconds) const {

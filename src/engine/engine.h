@@ -101,6 +101,19 @@ class Engine {
   // frameStartSeconds to keep to the target frame rate (0 in fixed-step mode).
   double SecondsToSleep(double frameStartSeconds) const;
 
+  // How the app loop waits after a frame that began at frameStartSeconds: it sleeps
+  // `sleepSeconds` (the frame rate's pace), then waits up to `inputWaitSeconds` more for input.
+  // The second part is nonzero only after a frame that drew nothing new while no routine runs
+  // in the next frame: until the next timed routine is due, at most idleWakeSeconds.
+  struct FrameWait {
+    double sleepSeconds = 0;
+    double inputWaitSeconds = 0;
+    double total() const { return sleepSeconds + inputWaitSeconds; }
+  };
+  FrameWait NextFrameWait(double frameStartSeconds) const;
+  // False after a frame that left the window as it was (see EngineOptions::skipUnchangedFrames).
+  bool lastFrameDrawn() const;
+
  private:
   void ReadInput();
   void HandleWindowEvents(const std::vector<PlatformEvent>& events);

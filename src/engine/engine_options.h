@@ -18,6 +18,16 @@ struct EngineOptions {
   // The random generator's seed; none: taken from the clock.
   std::optional<std::uint64_t> seed;
   int targetFrameRate = 30;
+  // Wall-clock runs only: a frame that would show just what the window shows already is not
+  // drawn nor presented, and after it the app loop waits for input or the next timed routine
+  // (see Engine::NextFrameWait). Fixed-step runs draw every frame.
+  bool skipUnchangedFrames = false;
+  // Wall-clock runs only: the longest run of layers that stays as it was is drawn offscreen
+  // once and then as two window-sized pictures (RenderPass::compositeSteadyRuns).
+  bool compositeSteadyLayers = false;
+  // The longest such a wait lasts, so that game code which changes the picture from its own
+  // Update (rather than from a routine) still shows up within this time.
+  double idleWakeSeconds = 0.25;
 };
 
 }  // namespace engine

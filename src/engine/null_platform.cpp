@@ -432,6 +432,15 @@ void NullPlatform::ResizeWindow(int width, int height) {
   queued_.push_back(e);
 }
 
+bool NullPlatform::WaitForEvent(double timeoutSeconds) {
+  ++waits;
+  if (!queued_.empty()) return true;
+  if (timeoutSeconds <= 0) return false;
+  clock_ += timeoutSeconds;
+  waitedSeconds += timeoutSeconds;
+  return false;
+}
+
 void NullPlatform::SleepSeconds(double seconds) {
   if (seconds <= 0) return;
   clock_ += seconds;

@@ -161,6 +161,8 @@ class NullPlatform : public Platform {
   void SetWindowSize(int width, int height) override;
   double NowSeconds() const override { return clock_; }
   void SleepSeconds(double seconds) override;
+  // True at once when an event is queued; else the clock runs on by the whole timeout.
+  bool WaitForEvent(double timeoutSeconds) override;
   bool OpenURL(const std::string& url) override;
   std::string SystemLocale() const override { return locale; }
   bool SetClipboardText(const std::string& utf8) override;
@@ -184,6 +186,9 @@ class NullPlatform : public Platform {
   std::vector<std::string> openedUrls;
   std::string clipboard;
   double sleptSeconds = 0;
+  // Time spent in WaitForEvent, and how many of those waits there were.
+  double waitedSeconds = 0;
+  int waits = 0;
 
  private:
   NullRenderer renderer_;

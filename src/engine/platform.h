@@ -49,7 +49,9 @@ struct GeometryVertex {
   float r = 1, g = 1, b = 1, a = 1;  // vertex colour, multiplied with the texel
 };
 
-enum class BlendMode { Alpha, Additive };
+// Alpha: src * a + dst * (1 - a). Additive: dst + src * a. Multiply: dst * src (colour only;
+// the engine uses it to cover what lies under a layer drawn offscreen).
+enum class BlendMode { Alpha, Additive, Multiply };
 enum class TextureFilter { Linear, Nearest };
 
 class Renderer {
@@ -79,6 +81,16 @@ class Renderer {
   // One batch of triangles with one texture: indices are triples into vertices.
   virtual void DrawGeometry(TextureHandle texture, const GeometryVertex* vertices, int vertexCount,
                             const int* indices, int indexCount) = 0;
+  // The whole of a texture the size of the window, drawn pixel for pixel over the window with
+  // the current blend mode and clip. Renderers with an exact copy of their own override it.
+  virtual void DrawWholeTexture(TextureHandle texture) {
+    const IntSize size = OutputSize();
+    const float w = static_cast<float>(size.width);
+    const float h = static_cast<float>(size.height);
+    const GeometryVertex quad[4] = {{0, 0, 0, 1}, {0, h, 0, 0}, {w, h, 1, 0}, {w, 0, 1, 1}};
+    static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
+    DrawGeometry(texture, quad, 4, kQuad, 6);
+  }
   // Pixels of the current target (the whole of it), rows from the top down.
   virtual PixelImage ReadPixels() = 0;
   virtual void Present() = 0;
@@ -183,6 +195,7 @@ enum class PlatformEventType {
   KeyDown,
   KeyUp,
   TextInput,      // text holds UTF-8
+  WindowExposed,  // the window's picture was lost or uncovered and must be drawn again
 };
 
 struct PlatformEvent {
@@ -231,6 +244,12 @@ class Platform {
   // Wall clock in seconds from an arbitrary start; only differences matter.
   virtual double NowSeconds() const = 0;
   virtual void SleepSeconds(double seconds) = 0;
+  // Waits until an event is ready for PollEvents or the time is up, whichever comes first;
+  // true when an event is ready. A platform that cannot wait on its events sleeps instead.
+  virtual bool WaitForEvent(double timeoutSeconds) {
+    SleepSeconds(timeoutSeconds);
+    return false;
+  }
 
   // Hands an address to the system's default handler. The caller checks the address.
   virtual bool OpenURL(const std::string& url) = 0;

@@ -122,9 +122,17 @@ RenderPass::~RenderPass() {
   for (Target& target : targets_) {
     if (target.handle) renderer_.DestroyTexture(target.handle);
   }
+  for (Composite& composite : composites_) {
+    if (composite.cover) renderer_.DestroyTexture(composite.cover);
+    if (composite.colour) renderer_.DestroyTexture(composite.colour);
+  }
 }
 
 void RenderPass::Render(Scene& scene) {
+  ops_.clear();
+  steady_.clear();
+  frameChanged_ = false;
+  skippedFramePending_ = false;
   drawCalls_ = 0;
   itemCount_ = 0;
   keptItems_ = 0;
@@ -137,7 +145,7 @@ void RenderPass::Render(Scene& scene) {
   appliedBlend_.reset();
   IntSize output = renderer_.OutputSize();
   Camera::CollectCameras(scene, cameras_);
-  if (cameras_.empty()) renderer_.Clear(0, 0, 0, 1);
+  if (cameras_.empty()) Record(DrawOp::Clear(Color(0, 0, 0, 1)));
   for (Camera* camera : cameras_) {
     BlurEffect* blur = camera->blurEffect();
     if (blur && blur->isActiveAndEnabled() && blur->iterations > 0) {
@@ -146,8 +154,242 @@ void RenderPass::Render(Scene& scene) {
       RenderCamera(scene, *camera, output);
     }
   }
-  if (clipApplied_ && appliedClip_.on) renderer_.SetClipRect(std::nullopt);
+  if (clipApplied_ && appliedClip_.on) Record(DrawOp::Clip());
   appliedClip_ = {};
+
+  const std::uint64_t uploads = Texture2D::uploads();
+  const bool same = !forceRedraw_ && !frameChanged_ && uploads == lastUploads_ && ops_ == lastOps_;
+  lastUploads_ = uploads;
+  forceRedraw_ = false;
+  std::swap(ops_, lastOps_);
+  std::swap(steady_, lastSteady_);
+  if (same && skipUnchangedFrames) {
+    lastFrameDrawn_ = false;
+    skippedFramePending_ = true;
+    return;
+  }
+  Execute(lastOps_, lastSteady_);
+  lastFrameDrawn_ = true;
+}
+
+void RenderPass::DrawSkippedFrame() {
+  if (!skippedFramePending_) return;
+  skippedFramePending_ = false;
+  Execute(lastOps_, lastSteady_);
+  lastFrameDrawn_ = true;
+}
+
+void RenderPass::Execute(const std::vector<DrawOp>& ops, const std::vector<bool>& steady) {
+  const std::optional<Run> run = compositeSteadyRuns ? FindCompositeRun(ops, steady) : std::nullopt;
+  if (!run) {
+    for (const DrawOp& op : ops) ExecuteOp(op);
+    return;
+  }
+  for (std::size_t i = 0; i < run->first; ++i) ExecuteOp(ops[i]);
+  DrawComposite(ops, *run);
+  for (std::size_t i = run->last; i < ops.size(); ++i) ExecuteOp(ops[i]);
+}
+
+std::optional<RenderPass::Run> RenderPass::FindCompositeRun(const std::vector<DrawOp>& ops,
+                                                            const std::vector<bool>& steady) const {
+  // Runs of steady batches blended with Alpha, drawn into the window under one clip; Blend ops
+  // choosing Alpha may sit between them. A run right after a clear of the window takes the
+  // clear in (and the Clip and Blend ops between): its composite is then opaque. The one with
+  // the most vertices wins.
+  std::optional<Run> best;
+  int bestVertices = 0;
+  TextureHandle target = 0;
+  BlendMode blend = BlendMode::Alpha;
+  Scissor clip;
+  Run current;
+  int batches = 0;
+  int vertices = 0;
+  constexpr std::size_t kNoClear = static_cast<std::size_t>(-1);
+  std::size_t clearAt = kNoClear;  // a clear of the window with nothing drawn since
+  auto close = [&](std::size_t end) {
+    if (batches >= minimumCompositeBatches && vertices > bestVertices) {
+      best = current;
+      best->last = end;
+      bestVertices = vertices;
+    }
+    batches = 0;
+    vertices = 0;
+  };
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    const bool joins = target == 0 && op.kind == DrawOp::Kind::Batch && blend == BlendMode::Alpha && steady[i];
+    if (joins) {
+      if (batches == 0) {
+        current = Run{i, i, clip, std::nullopt};
+        if (clearAt != kNoClear) {
+          current.first = clearAt;
+          current.background = ops[clearAt].colour;
+        }
+      }
+      clearAt = kNoClear;
+      ++batches;
+      vertices += op.vertexCount;
+      continue;
+    }
+    if (op.kind == DrawOp::Kind::Blend && op.blend == BlendMode::Alpha && batches > 0) {
+      blend = op.blend;
+      continue;
+    }
+    close(i);
+    const bool keepsClear = op.kind == DrawOp::Kind::Clip || op.kind == DrawOp::Kind::Blend;
+    if (!keepsClear) clearAt = kNoClear;
+    if (op.kind == DrawOp::Kind::Clear && target == 0) clearAt = i;
+    if (op.kind == DrawOp::Kind::Target) target = op.texture;
+    if (op.kind == DrawOp::Kind::Clip) clip = op.clip;
+    if (op.kind == DrawOp::Kind::Blend) blend = op.blend;
+  }
+  close(ops.size());
+  // A run ends on its last batch: Blend ops after it are the next ops' business.
+  if (best) {
+    while (best->last > best->first && ops[best->last - 1].kind != DrawOp::Kind::Batch) --best->last;
+  }
+  return best;
+}
+
+void RenderPass::DrawComposite(const std::vector<DrawOp>& ops, const Run& run) {
+  const IntSize size = renderer_.OutputSize();
+  std::vector<DrawOp> held(ops.begin() + static_cast<std::ptrdiff_t>(run.first),
+                           ops.begin() + static_cast<std::ptrdiff_t>(run.last));
+  std::vector<std::uint64_t> generations;
+  for (const DrawOp& op : held) {
+    if (op.kind == DrawOp::Kind::Batch) generations.push_back(slots_[op.slot].generation);
+  }
+  const std::uint64_t uploads = Texture2D::uploads();
+  ++compositeUses_;
+  Composite* found = nullptr;
+  for (Composite& composite : composites_) {
+    const bool holdsRun = composite.valid && composite.ops == held && composite.generations == generations &&
+                          composite.clip == run.clip && composite.background == run.background &&
+                          composite.size.width == size.width && composite.size.height == size.height &&
+                          composite.uploads == uploads;
+    if (holdsRun) found = &composite;
+  }
+  if (found == nullptr) {
+    // The one drawn from longest ago makes room.
+    found = &*std::min_element(composites_.begin(), composites_.end(),
+                               [](const Composite& a, const Composite& b) { return a.lastUse < b.lastUse; });
+    BuildComposite(*found, ops, run, size);
+    if (!found->valid) {
+      // No targets to be had: drawn as it comes.
+      for (std::size_t i = run.first; i < run.last; ++i) ExecuteOp(ops[i]);
+      return;
+    }
+    found->ops = std::move(held);
+    found->generations = std::move(generations);
+  }
+  found->lastUse = compositeUses_;
+  if (run.background) {
+    // Opaque, the clear included: a plain copy over the whole window.
+    renderer_.SetClipRect(std::nullopt);
+    renderer_.SetBlendMode(BlendMode::Alpha);
+    renderer_.DrawWholeTexture(found->colour);
+    renderer_.SetClipRect(run.clip.ToOptional());
+  } else {
+    renderer_.SetBlendMode(BlendMode::Multiply);
+    renderer_.DrawWholeTexture(found->cover);
+    renderer_.SetBlendMode(BlendMode::Additive);
+    renderer_.DrawWholeTexture(found->colour);
+  }
+  // The ops after the run expect what the run left: Alpha blending.
+  renderer_.SetBlendMode(BlendMode::Alpha);
+  ++compositeFramesDrawn_;
+}
+
+void RenderPass::BuildComposite(Composite& composite, const std::vector<DrawOp>& ops, const Run& run,
+                                IntSize size) {
+  composite.valid = false;
+  if (size.width <= 0 || size.height <= 0) return;
+  const bool sized = composite.size.width == size.width && composite.size.height == size.height;
+  const bool coverNeeded = !run.background;
+  if (!sized || !composite.colour || (coverNeeded && !composite.cover)) {
+    if (composite.cover) renderer_.DestroyTexture(composite.cover);
+    if (composite.colour) renderer_.DestroyTexture(composite.colour);
+    composite.cover = 0;
+    composite.colour = renderer_.CreateRenderTarget(size.width, size.height);
+    if (coverNeeded) composite.cover = renderer_.CreateRenderTarget(size.width, size.height);
+    composite.size = size;
+  }
+  if (!composite.colour || (coverNeeded && !composite.cover)) return;
+  for (const bool black : {false, true}) {
+    if (black && !coverNeeded) break;
+    renderer_.SetRenderTarget(black ? composite.cover : composite.colour);
+    renderer_.SetClipRect(std::nullopt);
+    if (black) {
+      renderer_.Clear(1, 1, 1, 1);
+    } else if (run.background) {
+      const Color& bg = *run.background;
+      renderer_.Clear(bg.r, bg.g, bg.b, bg.a);
+    } else {
+      renderer_.Clear(0, 0, 0, 1);
+    }
+    renderer_.SetClipRect(run.clip.ToOptional());
+    renderer_.SetBlendMode(BlendMode::Alpha);
+    for (std::size_t i = run.first; i < run.last; ++i) {
+      if (ops[i].kind == DrawOp::Kind::Batch) DrawBatch(ops[i], black);
+    }
+  }
+  // Back to the window as the run found it.
+  renderer_.SetRenderTarget(0);
+  renderer_.SetClipRect(run.clip.ToOptional());
+  composite.clip = run.clip;
+  composite.background = run.background;
+  composite.uploads = Texture2D::uploads();
+  composite.valid = true;
+  ++compositesBuilt_;
+}
+
+void RenderPass::DrawBatch(const DrawOp& op, bool black) {
+  BatchSlot& slot = slots_[op.slot];
+  const int* indices = op.quadsOnly ? QuadPattern(static_cast<std::size_t>(op.indexCount)) : slot.indices.data();
+  const GeometryVertex* vertices = slot.vertices.data();
+  if (black) {
+    // The same coverage in black: what is left of white under it is 1 - coverage.
+    blackVertices_.assign(slot.vertices.begin(), slot.vertices.begin() + op.vertexCount);
+    for (GeometryVertex& v : blackVertices_) v.r = v.g = v.b = 0;
+    vertices = blackVertices_.data();
+  }
+  renderer_.DrawGeometry(op.texture, vertices, op.vertexCount, indices, op.indexCount);
+}
+
+void RenderPass::ExecuteOp(const DrawOp& op) {
+  static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
+  {
+    switch (op.kind) {
+      case DrawOp::Kind::Clear: renderer_.Clear(op.colour.r, op.colour.g, op.colour.b, op.colour.a); break;
+      case DrawOp::Kind::Fill: {
+        const Color& c = op.colour;
+        GeometryVertex quad[4] = {
+            {op.x, op.y, 0, 0, c.r, c.g, c.b, c.a},
+            {op.x, op.y + op.h, 0, 0, c.r, c.g, c.b, c.a},
+            {op.x + op.w, op.y + op.h, 0, 0, c.r, c.g, c.b, c.a},
+            {op.x + op.w, op.y, 0, 0, c.r, c.g, c.b, c.a},
+        };
+        renderer_.DrawGeometry(0, quad, 4, kQuad, 6);
+        break;
+      }
+      case DrawOp::Kind::Target: renderer_.SetRenderTarget(op.texture); break;
+      case DrawOp::Kind::Clip: renderer_.SetClipRect(op.clip.ToOptional()); break;
+      case DrawOp::Kind::Blend: renderer_.SetBlendMode(op.blend); break;
+      case DrawOp::Kind::Batch: DrawBatch(op, false); break;
+      case DrawOp::Kind::Picture: {
+        // uv (0, 0) is the top-left of the image: the bottom-left corner takes v = 1.
+        const float a = op.colour.a;
+        GeometryVertex quad[4] = {
+            {op.x, op.y, 0, 1, 1, 1, 1, a},
+            {op.x, op.y + op.h, 0, 0, 1, 1, 1, a},
+            {op.x + op.w, op.y + op.h, 1, 0, 1, 1, 1, a},
+            {op.x + op.w, op.y, 1, 1, 1, 1, 1, a},
+        };
+        renderer_.DrawGeometry(op.texture, quad, 4, kQuad, 6);
+        break;
+      }
+    }
+  }
 }
 
 void RenderPass::ClearViewport(const Camera& camera, IntSize output) {
@@ -157,24 +399,17 @@ void RenderPass::ClearViewport(const Camera& camera, IntSize output) {
   bool whole = r.x <= 0.5f && r.y <= 0.5f && r.width >= static_cast<float>(output.width) - 0.5f &&
                r.height >= static_cast<float>(output.height) - 0.5f;
   if (whole) {
-    renderer_.Clear(bg.r, bg.g, bg.b, bg.a);
+    Record(DrawOp::Clear(bg));
     return;
   }
   // Clearing ignores the scissor on some renderers: fill the viewport with a quad instead.
-  GeometryVertex quad[4] = {
-      {r.x, r.y, 0, 0, bg.r, bg.g, bg.b, bg.a},
-      {r.x, r.y + r.height, 0, 0, bg.r, bg.g, bg.b, bg.a},
-      {r.x + r.width, r.y + r.height, 0, 0, bg.r, bg.g, bg.b, bg.a},
-      {r.x + r.width, r.y, 0, 0, bg.r, bg.g, bg.b, bg.a},
-  };
-  static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
   if (clipApplied_ && appliedClip_.on) {
-    renderer_.SetClipRect(std::nullopt);
+    Record(DrawOp::Clip());
     appliedClip_ = {};
   }
-  renderer_.SetBlendMode(BlendMode::Alpha);
+  Record(DrawOp::Blend(BlendMode::Alpha));
   appliedBlend_ = BlendMode::Alpha;
-  renderer_.DrawGeometry(0, quad, 4, kQuad, 6);
+  Record(DrawOp::Quad(DrawOp::Kind::Fill, 0, r.x, r.y, r.width, r.height, bg));
   ++drawCalls_;
 }
 
@@ -309,6 +544,8 @@ bool RenderPass::TakeKept(const KeptItem& item) {
   }
   // From here on this batch differs from the slot's last one: what follows is projected.
   slotIntact_ = false;
+  frameChanged_ = true;
+  ++slots_[slot_].generation;
   items.resize(slotItem_);
   items.push_back(item);
   ++slotItem_;
@@ -358,7 +595,7 @@ void RenderPass::AppendIndices(const RenderItem& item, int base) {
 
 void RenderPass::ApplyClip(const Scissor& clip) {
   if (clipApplied_ && appliedClip_ == clip) return;
-  renderer_.SetClipRect(clip.ToOptional());
+  Record(DrawOp::Clip(clip));
   appliedClip_ = clip;
   clipApplied_ = true;
 }
@@ -379,14 +616,20 @@ void RenderPass::Flush() {
   slot.items.resize(slotItem_);
   ApplyClip(batchClip_);
   if (!appliedBlend_ || *appliedBlend_ != batchBlend_) {
-    renderer_.SetBlendMode(batchBlend_);
+    Record(DrawOp::Blend(batchBlend_));
     appliedBlend_ = batchBlend_;
   }
-  const int* indices = !batchQuadsOnly_                          ? slot.indices.data()
-                       : quadPattern_.size() >= batchIndexCount_ ? quadPattern_.data()
-                                                                 : QuadPattern(batchIndexCount_);
-  renderer_.DrawGeometry(batchTexture_, slot.vertices.data(), static_cast<int>(batchVertexCount_), indices,
-                         static_cast<int>(batchIndexCount_));
+  DrawOp batch = DrawOp::Of(DrawOp::Kind::Batch);
+  batch.quadsOnly = batchQuadsOnly_;
+  batch.texture = batchTexture_;
+  batch.slot = slot_;
+  batch.vertexCount = static_cast<int>(batchVertexCount_);
+  batch.indexCount = static_cast<int>(batchIndexCount_);
+  // Steady: drawn from last frame's vertices, and last frame's batch here was this one.
+  const bool steady = slotIntact_ && slot.hadBatch && slot.lastBatch == batch;
+  slot.lastBatch = batch;
+  slot.hadBatch = true;
+  Record(batch, steady);
   ++drawCalls_;
   batchVertexCount_ = 0;
   batchIndexCount_ = 0;
@@ -422,19 +665,12 @@ TextureHandle RenderPass::EnsureTarget(int slot, int width, int height) {
   if (target.handle && target.width == width && target.height == height) return target.handle;
   if (target.handle) renderer_.DestroyTexture(target.handle);
   target = {renderer_.CreateRenderTarget(width, height), width, height};
+  frameChanged_ = true;
   return target.handle;
 }
 
 void RenderPass::DrawTexturedRect(TextureHandle texture, float x, float y, float w, float h, float alpha) {
-  // uv (0, 0) is the top-left of the image: the bottom-left corner takes v = 1.
-  GeometryVertex quad[4] = {
-      {x, y, 0, 1, 1, 1, 1, alpha},
-      {x, y + h, 0, 0, 1, 1, 1, alpha},
-      {x + w, y + h, 1, 0, 1, 1, 1, alpha},
-      {x + w, y, 1, 1, 1, 1, 1, alpha},
-  };
-  static constexpr int kQuad[6] = {0, 1, 2, 2, 3, 0};
-  renderer_.DrawGeometry(texture, quad, 4, kQuad, 6);
+  Record(DrawOp::Quad(DrawOp::Kind::Picture, texture, x, y, w, h, Color(1, 1, 1, alpha)));
   ++drawCalls_;
 }
 
@@ -447,20 +683,20 @@ void RenderPass::RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& 
     return;
   }
   // The camera as usual, into the offscreen target.
-  renderer_.SetRenderTarget(sharp);
-  renderer_.SetClipRect(std::nullopt);
+  Record(DrawOp::Target(sharp));
+  Record(DrawOp::Clip());
   appliedClip_ = {};
   clipApplied_ = true;
-  if (camera.clearFlags != CameraClearFlags::SolidColor) renderer_.Clear(0, 0, 0, 0);
+  if (camera.clearFlags != CameraClearFlags::SolidColor) Record(DrawOp::Clear(Color(0, 0, 0, 0)));
   RenderCamera(scene, camera, output);
-  if (appliedClip_.on) renderer_.SetClipRect(std::nullopt);
+  if (appliedClip_.on) Record(DrawOp::Clip());
   appliedClip_ = {};
 
-  renderer_.SetBlendMode(BlendMode::Alpha);
+  Record(DrawOp::Blend(BlendMode::Alpha));
   appliedBlend_ = BlendMode::Alpha;
   // Each pass averages four offset copies: drawn with alpha 1, 1/2, 1/3, 1/4 they weigh the same.
   auto blurInto = [&](TextureHandle source, int w, int h, float offset) {
-    renderer_.Clear(0, 0, 0, 0);
+    Record(DrawOp::Clear(Color(0, 0, 0, 0)));
     const float dx[4] = {-offset, offset, -offset, offset};
     const float dy[4] = {-offset, -offset, offset, offset};
     for (int k = 0; k < 4; ++k) {
@@ -474,7 +710,7 @@ void RenderPass::RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& 
     IntSize next{std::max(1, sizes.back().width / 2), std::max(1, sizes.back().height / 2)};
     TextureHandle target = EnsureTarget(i, next.width, next.height);
     if (!target) break;
-    renderer_.SetRenderTarget(target);
+    Record(DrawOp::Target(target));
     blurInto(source, next.width, next.height, blur.blurSize * 0.5f);
     sizes.push_back(next);
     source = target;
@@ -484,18 +720,18 @@ void RenderPass::RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& 
   for (int i = static_cast<int>(sizes.size()) - 2; i >= 1; --i) {
     TextureHandle target = EnsureTarget(8 + i, sizes[static_cast<std::size_t>(i)].width, sizes[static_cast<std::size_t>(i)].height);
     if (!target) break;
-    renderer_.SetRenderTarget(target);
+    Record(DrawOp::Target(target));
     blurInto(source, sizes[static_cast<std::size_t>(i)].width, sizes[static_cast<std::size_t>(i)].height, blur.blurSize * 0.5f);
     source = target;
   }
-  renderer_.SetRenderTarget(0);
+  Record(DrawOp::Target(0));
   Rect r = camera.pixelRect();
   Scissor viewport;
   bool whole = r.x <= 0.5f && r.y <= 0.5f && r.width >= static_cast<float>(width) - 0.5f &&
                r.height >= static_cast<float>(height) - 0.5f;
   if (!whole) {
     viewport = {true, RoundOut(r.x, r.y, r.x + r.width, r.y + r.height)};
-    renderer_.SetClipRect(viewport.ToOptional());
+    Record(DrawOp::Clip(viewport));
   }
   appliedClip_ = viewport;
   clipApplied_ = true;

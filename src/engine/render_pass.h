@@ -9,6 +9,8 @@
 // pixels already in the slot and is not projected again: a frame in which nothing moved
 // copies no vertices at all.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -26,7 +28,28 @@ class RenderPass {
   explicit RenderPass(Renderer& renderer) : renderer_(renderer) {}
   ~RenderPass();
 
+  // Builds the frame and draws it, unless skipUnchangedFrames is on and the frame would
+  // show exactly what the last one drawn shows (then nothing reaches the renderer).
   void Render(Scene& scene);
+  // False after a Render that left the window as it was.
+  bool lastFrameDrawn() const { return lastFrameDrawn_; }
+  // Draws a skipped frame after all (a screenshot needs its pixels in the target).
+  void DrawSkippedFrame();
+  // The next Render draws whatever it finds (the window was resized, uncovered or lost).
+  void ForceRedraw() { forceRedraw_ = true; }
+  // Off (the default), every Render draws. On, a frame identical to the last drawn one is
+  // skipped: same draw calls, every batch drawn from the vertices kept from last time, no
+  // picture uploaded since.
+  bool skipUnchangedFrames = false;
+  // On, the longest run of batches that stayed as they were is drawn once into offscreen
+  // targets and from then on as two window-sized pictures, until any of it changes (see
+  // DrawComposite). Off (the default), every batch is drawn every frame.
+  bool compositeSteadyRuns = false;
+  // Batches a run needs before it is worth two window-sized pictures.
+  int minimumCompositeBatches = 3;
+  // Frames drawn from the composite, and composites built, since the pass was made.
+  int compositeFramesDrawn() const { return compositeFramesDrawn_; }
+  int compositesBuilt() const { return compositesBuilt_; }
   // Draw calls of the last Render (blur passes included).
   int lastDrawCallCount() const { return drawCalls_; }
   int lastItemCount() const { return itemCount_; }
@@ -60,6 +83,80 @@ class RenderPass {
     }
     std::optional<IntRect> ToOptional() const { return on ? std::optional<IntRect>(rect) : std::nullopt; }
   };
+  // What a frame asks of the renderer, in order. A frame records its ops first and hands them
+  // over at its end, so that one which asks for exactly what the last one asked for can be
+  // skipped.
+  struct DrawOp {
+    enum class Kind : std::uint8_t { Clear, Fill, Target, Clip, Blend, Batch, Picture };
+    Kind kind = Kind::Clear;
+    BlendMode blend = BlendMode::Alpha;
+    bool quadsOnly = false;
+    TextureHandle texture = 0;  // Batch, Picture; Target: the target (0 the window)
+    Scissor clip;
+    float x = 0, y = 0, w = 0, h = 0;  // Fill, Picture
+    Color colour;                       // Clear, Fill; Picture: alpha in colour.a
+    std::size_t slot = 0;               // Batch
+    int vertexCount = 0;
+    int indexCount = 0;
+    bool operator==(const DrawOp&) const = default;
+
+    static DrawOp Of(Kind kind) {
+      DrawOp op;
+      op.kind = kind;
+      return op;
+    }
+    static DrawOp Clear(Color colour) {
+      DrawOp op = Of(Kind::Clear);
+      op.colour = colour;
+      return op;
+    }
+    static DrawOp Clip() { return Of(Kind::Clip); }
+    static DrawOp Clip(Scissor clip) {
+      DrawOp op = Of(Kind::Clip);
+      op.clip = clip;
+      return op;
+    }
+    static DrawOp Blend(BlendMode blend) {
+      DrawOp op = Of(Kind::Blend);
+      op.blend = blend;
+      return op;
+    }
+    static DrawOp Target(TextureHandle target) {
+      DrawOp op = Of(Kind::Target);
+      op.texture = target;
+      return op;
+    }
+    // A quad: a plain fill of `colour` without texture, or the whole of `texture` tinted.
+    static DrawOp Quad(Kind kind, TextureHandle texture, float x, float y, float w, float h, Color colour) {
+      DrawOp op = Of(kind);
+      op.texture = texture;
+      op.x = x;
+      op.y = y;
+      op.w = w;
+      op.h = h;
+      op.colour = colour;
+      return op;
+    }
+  };
+  void Record(const DrawOp& op, bool steady = false) {
+    ops_.push_back(op);
+    steady_.push_back(steady);
+  }
+  void Execute(const std::vector<DrawOp>& ops, const std::vector<bool>& steady);
+  void ExecuteOp(const DrawOp& op);
+  void DrawBatch(const DrawOp& op, bool black);
+  // A run of ops [first, last) that may be drawn from a composite, and its clip.
+  struct Run {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    Scissor clip;
+    // Set when the run begins with a clear of the window to this colour.
+    std::optional<Color> background;
+  };
+  std::optional<Run> FindCompositeRun(const std::vector<DrawOp>& ops, const std::vector<bool>& steady) const;
+  void DrawComposite(const std::vector<DrawOp>& ops, const Run& run);
+  struct Composite;
+  void BuildComposite(Composite& composite, const std::vector<DrawOp>& ops, const Run& run, IntSize size);
   void RenderCamera(Scene& scene, Camera& camera, IntSize output);
   void RenderCameraWithBlur(Scene& scene, Camera& camera, BlurEffect& blur, IntSize output);
   void ClearViewport(const Camera& camera, IntSize output);
@@ -81,6 +178,11 @@ class RenderPass {
     std::vector<GeometryVertex> vertices;
     std::vector<int> indices;
     std::vector<KeptItem> items;
+    // The batch drawn from this slot last time, to tell a steady one.
+    DrawOp lastBatch;
+    bool hadBatch = false;
+    // Grows whenever any vertex of the slot is projected anew.
+    std::uint64_t generation = 0;
   };
   // True when the item's pixels are already where the batch being built needs them.
   bool TakeKept(const KeptItem& item);
@@ -120,6 +222,43 @@ class RenderPass {
     int height = 0;
   };
   std::vector<Target> targets_;
+  std::vector<DrawOp> ops_;
+  std::vector<DrawOp> lastOps_;
+  // Per op: a batch drawn from last frame's vertices after the same batch last frame.
+  std::vector<bool> steady_;
+  std::vector<bool> lastSteady_;
+  // What a composite holds: the run's layers drawn offscreen once. `cover` is what remains of
+  // the layers under the run (1 - its coverage, in grey: the run over white, drawn black),
+  // `colour` the run's colours weighted by their coverage (the run over black). Drawing cover
+  // with Multiply and then colour with Additive gives what the run drawn with Alpha gives. A
+  // run that begins with the window's clear needs no cover: `colour` is then the picture
+  // itself, clear included.
+  struct Composite {
+    TextureHandle cover = 0;
+    TextureHandle colour = 0;
+    IntSize size;
+    std::vector<DrawOp> ops;
+    std::vector<std::uint64_t> generations;  // of the run's slots, in order
+    Scissor clip;
+    std::optional<Color> background;
+    std::uint64_t uploads = 0;
+    std::uint64_t lastUse = 0;
+    bool valid = false;
+  };
+  // Two, so that a map at rest (all of it one run) and a map whose water just stepped (the
+  // land above the water one run) do not build each other's composite over and over.
+  std::array<Composite, 2> composites_;
+  std::uint64_t compositeUses_ = 0;
+  std::vector<GeometryVertex> blackVertices_;
+  int compositeFramesDrawn_ = 0;
+  int compositesBuilt_ = 0;
+  // Something of this frame differs from the last one drawn (a batch projected anew, a target
+  // made); with the ops and the uploads that decides whether the frame is drawn.
+  bool frameChanged_ = true;
+  bool forceRedraw_ = true;
+  bool lastFrameDrawn_ = false;
+  bool skippedFramePending_ = false;
+  std::uint64_t lastUploads_ = 0;
   int drawCalls_ = 0;
   int itemCount_ = 0;
   int keptItems_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/routine_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/callback_guard.h"
 #include "engine/component.h"
@@ -190,6 +191,27 @@ void RoutineScheduler::Compact() {
 int RoutineScheduler::runningCount() const {
   return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
                                         [](const auto& e) { return e->root && !e->stopped; }));
+}
+
+double RoutineScheduler::SecondsUntilNextDue() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  const double scale = time_.timeScale();
+  for (const auto& entry : entries_) {
+    if (!entry->root || entry->stopped) continue;
+    const RoutineState& s = entry->state;
+    switch (s.wait) {
+      case RoutineWait::Seconds:
+        // Frozen game time never brings a scaled wait closer.
+        if (scale > 0) soonest = std::min(soonest, (s.resumeAt - time_.timeAsDouble()) / scale);
+        break;
+      case RoutineWait::RealSeconds:
+        soonest = std::min(soonest, s.resumeAt - time_.unscaledTimeAsDouble());
+        break;
+      case RoutineWait::None: break;  // running right now: it waits on something once it returns
+      default: return 0;
+    }
+  }
+  return std::max(0.0, soonest);
 }
 
 void RoutineScheduler::StopEverything() {

@@ -45,6 +45,10 @@ class RoutineScheduler {
   // Resumes the routines waiting for the end of this frame.
   void ResumeEndOfFrame();
   int runningCount() const;
+  // Seconds of wall time until some routine must run again: 0 when one waits for the next
+  // frame, the end of a frame or a condition (those are looked at every frame), infinity when
+  // none runs. Scaled waits are turned into wall time with the current time scale.
+  double SecondsUntilNextDue() const;
   void StopEverything();
 
  private:

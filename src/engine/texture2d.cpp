@@ -256,6 +256,7 @@ TextureHandle Texture2D::Upload(Renderer& renderer) {
     renderer.UpdateTexture(handle_, image_);
   }
   if (!handle_) return 0;
+  ++sUploads;
   dirty_ = false;
   if (!readable_) DropPixels();
   return handle_;

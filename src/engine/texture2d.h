@@ -104,6 +104,9 @@ class Texture2D {
   void PlaceInPage(std::shared_ptr<Texture2D> page, IntRect place, int border);
   // Grows whenever a picture joins or leaves a page: what draws from pages looks again.
   static std::uint64_t pagePlacements() { return sPagePlacements; }
+  // Grows whenever any picture's pixels are handed to a renderer: a frame that looks like the
+  // last one still shows something new after it.
+  static std::uint64_t uploads() { return sUploads; }
 
   // A texture whose pixels only the renderer has (filled there, as TexturePacker fills its
   // pages): drawn like any other, never readable, and let go with the texture.
@@ -145,6 +148,7 @@ class Texture2D {
   IntRect pagePlace_;
   int pageBorder_ = 0;
   static inline std::uint64_t sPagePlacements = 0;
+  static inline std::uint64_t sUploads = 0;
 
  public:
   std::string name;

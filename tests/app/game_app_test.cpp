@@ -211,4 +211,36 @@ TEST_F(GameAppTest, WallClockRunsPaceToTheTargetFrameRate) {
   EXPECT_NEAR(platform_.sleptSeconds, 4.0 / 30.0, 1e-6);
 }
 
+TEST_F(GameAppTest, AfterAFrameThatDrewNothingNewTheLoopWaitsForInputUpToTheIdleWake) {
+  options_.fixedDeltaTime = 0;
+  options_.frames = 5;
+  ASSERT_EQ(Run(), app::kExitOk) << messages_.str();
+  EXPECT_NEAR(platform_.sleptSeconds, 5.0 / 30.0, 1e-6) << "every frame keeps the pace";
+  // The first frame draws the scene; the four after it find nothing new and nothing running.
+  EXPECT_EQ(platform_.waits, 4);
+  EXPECT_NEAR(platform_.waitedSeconds, 4 * (0.25 - 1.0 / 30.0), 1e-6);
+  EXPECT_EQ(platform_.nullRenderer().frameCount(), 1) << "presented once";
+}
+
+TEST_F(GameAppTest, AHostDrivingTheFramesSkipsThemWhileTheWaitLastsUnlessInputIsReady) {
+  options_.fixedDeltaTime = 0;
+  app::GameApp game(platform_, options_, QUILLMAP_ASSETS_DIR, Scenes());
+  ASSERT_TRUE(game.Start(messages_));
+  ASSERT_TRUE(game.StepFrame());
+  EXPECT_FALSE(game.FrameDue()) << "within the frame's pace";
+  platform_.AdvanceClock(1.0 / 30.0);
+  EXPECT_TRUE(game.FrameDue()) << "a drawn frame: the next one is due at the pace";
+  ASSERT_TRUE(game.StepFrame());
+  platform_.AdvanceClock(0.1);
+  EXPECT_FALSE(game.FrameDue()) << "nothing new, nothing running, no input: keep waiting";
+  engine::PlatformEvent click;
+  click.type = engine::PlatformEventType::MouseDown;
+  platform_.QueueEvent(click);
+  EXPECT_TRUE(game.FrameDue()) << "input is ready";
+  ASSERT_TRUE(game.StepFrame());
+  platform_.AdvanceClock(game.SecondsToWait() + 1e-9);
+  EXPECT_TRUE(game.FrameDue()) << "the whole wait has passed";
+  EXPECT_EQ(game.Finish(messages_), app::kExitOk);
+}
+
 }  // namespace

@@ -41,6 +41,10 @@ std::optional<PlatformEvent> TranslateWindowEvent(const SDL_WindowEvent& window,
       return WithType(PlatformEventType::FocusLost);
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       return WithType(PlatformEventType::FocusGained);
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      return WithType(PlatformEventType::WindowExposed);
     default:
       return std::nullopt;
   }

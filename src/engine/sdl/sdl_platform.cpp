@@ -1,6 +1,8 @@
 #include "engine/sdl/sdl_platform.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -152,6 +154,18 @@ double SdlPlatform::NowSeconds() const {
 void SdlPlatform::SleepSeconds(double seconds) {
   if (seconds <= 0) return;
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool SdlPlatform::WaitForEvent(double timeoutSeconds) {
+  if (!initialized_) {
+    SleepSeconds(timeoutSeconds);
+    return false;
+  }
+  if (timeoutSeconds <= 0) return SDL_PollEvent(nullptr) != 0;
+  // Whole milliseconds, rounded up: waking a hair early would only run a frame with nothing due.
+  const int milliseconds = static_cast<int>(std::ceil(std::min(timeoutSeconds, 3600.0) * 1000.0));
+  // Without an event SDL leaves it in the queue for PollEvents.
+  return SDL_WaitEventTimeout(nullptr, milliseconds) != 0;
 }
 
 bool SdlPlatform::OpenURL(const std::string& url) {

@@ -37,6 +37,7 @@ class SdlPlatform final : public Platform {
 
   double NowSeconds() const override;
   void SleepSeconds(double seconds) override;
+  bool WaitForEvent(double timeoutSeconds) override;
 
   bool OpenURL(const std::string& url) override;
   std::string SystemLocale() const override;

@@ -19,7 +19,12 @@ SDL_ScaleMode ToScaleMode(TextureFilter filter) {
 }
 
 SDL_BlendMode ToSdlBlend(BlendMode mode) {
-  return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  switch (mode) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    case BlendMode::Alpha: break;
+  }
+  return SDL_BLENDMODE_BLEND;
 }
 
 // SDL's software renderer truncates texel coordinates, so a uv a hair short of a texel's edge
@@ -280,6 +285,15 @@ void SdlRenderer::SplitBigTriangles(const Texture* texture) {
   if (needed) {
     splitter_.Split(sdlVertices_, checkedIndices_, textureWidth, textureHeight, target.width, target.height);
   }
+}
+
+void SdlRenderer::DrawWholeTexture(TextureHandle texture) {
+  const auto found = textures_.find(texture);
+  if (renderer_ == nullptr || found == textures_.end()) return;
+  // A copy, not two triangles: the software rasteriser's triangles may read a texel beside
+  // the one under a pixel, where a copy of the same size takes each pixel as it is.
+  ApplyBlendMode(found->second.texture);
+  SDL_RenderCopy(renderer_, found->second.texture, nullptr, nullptr);
 }
 
 PixelImage SdlRenderer::ReadPixels() {

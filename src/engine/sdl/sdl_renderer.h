@@ -43,6 +43,7 @@ class SdlRenderer final : public Renderer {
   void SetBlendMode(BlendMode mode) override;
   void DrawGeometry(TextureHandle texture, const GeometryVertex* vertices, int vertexCount,
                     const int* indices, int indexCount) override;
+  void DrawWholeTexture(TextureHandle texture) override;
   PixelImage ReadPixels() override;
   void Present() override;
   IntSize OutputSize() const override;
