@@ -62,11 +62,12 @@ bool Paths::EnsureFolder(const std::string& path) {
   for (const std::filesystem::path& part : folder) {
     level /= part;
     if (::mkdir(level.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    // A level we may not create may still exist (a parent we cannot write into).
-    if (errno == EACCES || errno == EROFS || errno == EPERM) {
-      struct stat info {};
-      if (::stat(level.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-    }
+    // A level we may not create may still exist: a parent we cannot write into, or the root,
+    // which some file systems (the browser's) refuse to make with EINVAL rather than EEXIST.
+    const int refusal = errno;
+    struct stat info {};
+    if (::stat(level.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    errno = refusal;
     Log::Error("Paths: cannot create folder '{}': {}", level.string(), std::strerror(errno));
     return false;
   }

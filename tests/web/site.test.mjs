@@ -114,7 +114,10 @@ describe('the site on a phone', { skip, concurrency: false, timeout: 600000 }, (
     const state = await mapReady();
     const image = await screenshot('map');
     assert.ok(distinctColours(image) > 20, 'the map is nearly one flat colour');
-    const big = ['Australia', 'Brazil', 'Russia', 'Canada', 'China', 'Algeria', 'Argentina'];
+    // Held upright the map fills the screen's height, so only a part of the world is in view:
+    // the large nations of that part.
+    const big = ['Australia', 'Brazil', 'Russia', 'Canada', 'China', 'Algeria', 'Argentina', 'Libya', 'Niger',
+                 'Chad', 'Mali', 'Sudan', 'Egypt', 'Kazakhstan', 'SaudiArabia', 'Iran', 'India', 'Ukraine'];
     const onScreen = big.filter((key) => state.worldMap.nations[key]?.onScreen);
     assert.ok(onScreen.length >= 3, `too few large nations on screen: ${onScreen}`);
     const drawn = onScreen.filter((key) => near(image.rgb(...state.worldMap.nations[key].screen), NOT_CLEARED, 40));
