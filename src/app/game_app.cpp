@@ -179,7 +179,7 @@ bool GameApp::Start(std::ostream& messages) {
   engineOptions.configPath = options_.dataDir;
   engineOptions.fixedDeltaTime = options_.fixedDeltaTime;
   engineOptions.seed = options_.seed;
-  engineOptions.skipUnchangedFrames = true;
+  engineOptions.skipUnchangedFrames = options_.skipUnchangedFrames;
   engineOptions.compositeSteadyLayers = true;
   shots_ = AbsoluteScreenshotPaths();
   engine_ = std::make_unique<engine::Engine>(platform_, engineOptions);

@@ -24,6 +24,10 @@ struct RunOptions {
   double fixedDeltaTime = 0;  // seconds per frame; 0 runs on the wall clock
   std::optional<std::uint64_t> seed;
   int frames = 0;  // stop after this many frames; 0 runs until the player quits
+  // Wall-clock runs: a frame that would show what the window shows already is not drawn. The
+  // browser build turns it off (a WebGL canvas keeps no picture it was not given that frame
+  // for anyone who reads it back).
+  bool skipUnchangedFrames = true;
   std::string scriptPath;
   std::vector<ScreenshotRequest> screenshots;  // in the order given
   std::string dataDir;                         // empty: the usual per-user folders

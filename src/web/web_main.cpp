@@ -134,6 +134,7 @@ int main() {
   engine::Device::SetVibrateHook(&PageVibrate);
 
   app::RunOptions options;
+  options.skipUnchangedFrames = false;
   double width = 0, height = 0;
   emscripten_get_element_css_size("#canvas", &width, &height);
   options.windowWidth = width > 0 ? static_cast<int>(width) : 390;
