@@ -244,7 +244,7 @@ void BM_BoardCascadeLargest(benchmark::State& state) {
   TileManager& board = bench.board();
   for (auto _ : state) {
     bench.CloseAll();
-    board.firstTouch = true;
+    board.rules.EndFirstOpeningProtection();
     board.CheckClickedTile(bench.start());
     board.CreateMeshTile();
     board.CreateMinimapMeshTile();

@@ -5,7 +5,6 @@
 
 #include "animation/auto_destory_effect.h"
 #include "animation/flag_effect.h"
-#include "animation/flag_effect_wbt.h"
 #include "animation/hint_before_effect.h"
 #include "animation/hint_effect.h"
 #include "animation/keyframe_curve.h"
@@ -84,7 +83,8 @@ engine::GameObject* BuildFlagWBT(engine::Scene& scene, engine::GameObject* paren
   ui::UISprite* glow = Sprite(scene, root, atlas, "Glow", "ui_glow", 96, 19);
   glow->SetAlpha(0.5f);
   ui::UISprite* flag = Sprite(scene, root, atlas, "Flag", "fx_flag", 72, 21);
-  auto* effect = root->AddComponent<FlagEffectWBT>();
+  auto* effect = root->AddComponent<FlagEffect>();
+  effect->ring = FlagEffect::kWideRing;
   effect->spriteFlag = flag;
   effect->spriteAfterTarget1 = glow;
   effect->spriteTarget = ring;

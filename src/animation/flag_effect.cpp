@@ -20,7 +20,7 @@ void FlagEffect::LateUpdate() {
 }
 
 engine::Routine FlagEffect::Play() {
-  PlayFlagDrop(spriteFlag, spriteTarget, animationTime, 2.0f, animationTime);
+  PlayFlagDrop(spriteFlag, spriteTarget, animationTime, ring.scale, animationTime + ring.extraTime);
   co_await engine::NextFrame{};
 }
 

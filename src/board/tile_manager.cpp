@@ -124,7 +124,6 @@ void TileManager::Init() {
   SetFlagButtonSprite(SPRITE_FLAG_OFF);
   timer = 0;
   if (timerLabel) timerLabel->SetText(CLOCK_ZERO);
-  firstTouch = false;
   if (nationNameLabel) nationNameLabel->SetText(ui::Localization::Get(NationKey()));
   showRewardAdCount = 0;
   if (hintButtonObject) hintButtonObject->SetActive(true);
@@ -204,26 +203,25 @@ void TileManager::FitCamera() {
   SetPanelLocalPosition(engine::Vector3::zero);
 }
 
-void TileManager::ResetCellsForRestart() {
-  for (Tile& tile : tileDict) {
-    tile.SetState(ETileState::Lock);
-    tile.SetIsMine(false);
-    tile.SetAroundMineCount(0);
-  }
-}
-
-void TileManager::ReStartGame(bool fromReplay) {
+void TileManager::ResetBoard(const std::vector<engine::Vector2>* recordedMines) {
   Init();
-  ResetCellsForRestart();
-  CreateMines();
+  rules.ResetCells();
+  if (recordedMines != nullptr) {
+    rules.PlaceMinesAt(*recordedMines);
+  } else {
+    CreateMines();
+  }
   UpdateMineCountUI();
   RecordPrevTileState();
   ClearUndoPositionEffect();
   CreateMeshTile();
   CreateMinimapMeshTile();
-
   FitCamera();
   MoveAndUpdateScrollBoundary(engine::Vector3::zero);
+}
+
+void TileManager::ReStartGame(bool fromReplay) {
+  ResetBoard(nullptr);
 
   // The first three restarts after a reset are free; later ones play the retry video when
   // one is ready (and ask for one when not, leaving the count so the next restart tries).
@@ -250,11 +248,8 @@ void TileManager::ReStartGame(bool fromReplay) {
 
 void TileManager::ExitGame() {
   Init();
-  tileDict.Clear();
+  rules.Clear();
   outlinePlan_.clear();
-  mineList.clear();
-  checkedCoordList.clear();
-  openEffectCoordList.clear();
   StopRoutine("RevealRoutine");
   ClearAllMeshes();
   StopTimer();
@@ -295,12 +290,16 @@ void TileManager::OnHintButtonClicked() {
   AddPopup(hintChancePopupTemplate);
 }
 
-void TileManager::OnHintExitButtonClicked() {
+void TileManager::CloseHint() {
   for (auto effect = hintEffectObjectList.rbegin(); effect != hintEffectObjectList.rend(); ++effect) {
     if (*effect) ObjectPool::Destroy(effect->get());
   }
   hintEffectObjectList.clear();
   ShowHintControls(false);
+}
+
+void TileManager::OnHintExitButtonClicked() {
+  CloseHint();
   tileMode = ETileMode::Normal;
   SetFlagButtonSprite(SPRITE_FLAG_OFF);
 }

@@ -1,14 +1,16 @@
 #pragma once
-// The board screen's controller: builds a nation's board from its map file, carries out the
-// rules of play (openings, cascades, marks, the protected first opening, the two-stage loss
-// and the win), runs the clock, the modes and the buttons, the rewarded undo and hint, turns
+// The board screen's controller: builds a nation's board from its map file, plays the moves
+// of the rules (BoardRules: openings, cascades, marks, the protected first opening, the
+// two-stage loss and the win) and turns what they did into sounds, effects, replay records
+// and redraws, runs the clock, the modes and the buttons, the rewarded undo and hint, turns
 // the pointer and touches into moves, scrolls and zooms the view, and redraws the cell mesh
 // and the minimap.
 //
 // The class is split by concern over tile_manager.cpp (life, flow, modes, handlers, ads),
-// tile_manager_rules.cpp, tile_manager_undo.cpp (undo and hints), tile_manager_input.cpp
-// (touches, mouse, camera), tile_manager_mesh.cpp (board mesh, minimap, reveal) and
-// tile_manager_links.cpp (the calls into sound, ads, the loading overlay and the camera zoom).
+// tile_manager_rules.cpp (the moves and their effects, the win's times, the clock),
+// tile_manager_undo.cpp (undo and hints), tile_manager_input.cpp (touches, mouse, camera),
+// tile_manager_mesh.cpp (board mesh, minimap, reveal) and tile_manager_links.cpp (the calls
+// into sound, ads, the loading overlay and the camera zoom).
 //
 // Scene fields are references the scene assembly fills; anything left empty is skipped (with
 // a log line where a call would have gone). Popups and effects come from scene templates
@@ -25,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/board_rules.h"
 #include "board/custom_mesh_tile.h"
 #include "board/e_tile_mode.h"
 #include "board/raw_map_data.h"
@@ -167,23 +170,28 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   std::int32_t showRewardAdCount = 0;
   std::int32_t LIMIT_REWARDAD = DEFAULT_LIMIT_REWARDAD;
   engine::Ref<engine::GameObject> callerPopupObject;
-
-  // ---- Rules ----
-  TileDict tileDict;
-  std::vector<engine::Vector2> mineList;
-  std::int32_t max_row = 0;
-  std::int32_t max_col = 0;
-  std::int32_t mine_count = 0;
-  std::vector<engine::Vector2> checkedCoordList;
-  std::vector<engine::Vector2> openEffectCoordList;
-  std::int32_t openCoordsCount = 0;
-  bool firstTouch = false;
+  // The player's time in seconds.
   double timer = 0;
-  engine::Vector2 gameOverClickedCoord;
+  // The game ended in a win (which result popup a tap on the ended board brings back).
   bool isSuccess = false;
 
+  // ---- Rules ----
+  // The board's rules and state; the fields below read it under the names the scene code,
+  // the state dump and the tests use.
+  BoardRules rules;
+  TileDict& tileDict = rules.Tiles();
+  const std::vector<engine::Vector2>& mineList = rules.Mines();
+  const std::int32_t& max_row = rules.RowsRef();
+  const std::int32_t& max_col = rules.ColsRef();
+  const std::int32_t& mine_count = rules.MineCountRef();
+  // The cells the last opening looked at, in order, and how many it opened.
+  const std::vector<engine::Vector2>& checkedCoordList = rules.LastMove().checked;
+  const std::int32_t& openCoordsCount = rules.LastMove().cascadeOpenedCount;
+  // The first opening is done (from then on the clock runs and a mine under a tap counts).
+  const bool& firstTouch = rules.FirstOpeningDoneRef();
+  const engine::Vector2& gameOverClickedCoord = rules.HitCell();
+
   // ---- Undo and hints ----
-  std::optional<std::vector<std::pair<engine::Vector2, ETileState>>> prevTileStateDict;
   std::vector<engine::Ref<engine::GameObject>> undoPositionEffectList;
   std::vector<engine::Ref<engine::GameObject>> hintEffectObjectList;
 
@@ -259,10 +267,7 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   // ---- Rules ----
   void CreateTiles();
   void CreateMines();
-  void CalcAroundMineCount();
   void CheckClickedTile(const engine::Vector2& coord);
-  void OpenAroundTile(const engine::Vector2& coord);
-  void CheckArroundTiles(const engine::Vector2& coord, bool checkOrigin);
   void SetFlagTile(const engine::Vector2& coord);
   void CheckGameSuccess();
   void GameOver(const engine::Vector2& clickedCoord);
@@ -280,13 +285,9 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   // "{0:D2}:{1:D2}:{2:D3}": minutes, seconds, thousandths.
   static std::string FormatClock(double seconds);
 
-  // Neighbours of (x, y) that hold a cell, dx outer and dy inner, -1 to 1.
-  template <typename Visit>
-  void ForEachNeighbour(int x, int y, Visit&& visit);
-
   Tile* FindTile(const engine::Vector2& coords) { return tileDict.Find(coords); }
-  int FlagCount() const;
-  int OpenCount() const;
+  int FlagCount() const { return rules.FlagCount(); }
+  int OpenCount() const { return rules.OpenCount(); }
 
   // ---- Undo and hints ----
   void RecordPrevTileState();
@@ -356,19 +357,22 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
 
  private:
   // Rules.
-  int TileIndex(const engine::Vector2& coords) const { return tileDict.IndexOf(coords); }
-  void MarkChecked(const engine::Vector2& coords);
-  void MarkOpenEffect(const engine::Vector2& coords);
-  bool OpenCheckedOrigin(int index);
   void RecordAction(const engine::Vector2& coords, ReplayDataActionType action);
-  void MoveFirstMine(Tile& clicked);
+  // The effects, sounds and records of an opening the rules carried out.
+  void PlayOpening(const BoardMoveEvents& events);
+  void ShowFirstStageLoss();
+  void ShowFinalLoss();
+  void PlaceOpenEffects(const BoardMoveEvents& events, const engine::Vector2& tapped);
+  DrawNumber EngineDraw();
   void RecordClearTime();
   engine::Routine TimerRoutine();
 
   // Flow.
   static bool IsPlayableMap(RawMapData& map, const std::string& nationName);
   void RefuseStart(const std::string& nationName);
-  void ResetCellsForRestart();
+  // The common part of a restart and of a replay's start: a fresh game on the same cells,
+  // with new random mines, or the given ones.
+  void ResetBoard(const std::vector<engine::Vector2>* recordedMines);
   void FitCamera();
   void ShowPlayButtons(bool shown);
   void RequestRewardAd(const std::string& zone);
@@ -402,7 +406,6 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   // Replay.
   void SaveReplay();
   std::string CheckReplayFitsBoard(const ReplayManager& replay) const;
-  void ResetBoardForReplay(const std::vector<engine::Vector2>& mines);
   void PlayReplayAction(const ReplayData& action);
   bool ClockRanBeforeFirstOpening(const ReplayData& action) const;
   void RefuseReplay(const std::string& why);
@@ -411,6 +414,8 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   engine::Routine HintRoutine(engine::Vector2 coords);
   void ShowHintBanner(const char* key);
   void ShowHintControls(bool hintShown);
+  // Takes the hint's results away and brings the game's controls back.
+  void CloseHint();
   // The hint can be bought and used: a game in play, not waiting on a mine or ended.
   bool HintUsable() const;
 
@@ -494,13 +499,6 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   bool watchSubscribed_ = false;
   bool requestSubscribed_ = false;
   bool longPressPrimaryDown_ = false;
-  // One step of the cascade's walk: a cell and the next of its nine neighbour slots.
-  struct CascadeFrame {
-    int x;
-    int y;
-    int next;
-  };
-  std::vector<CascadeFrame> cascadeStack_;
   std::vector<std::uint8_t> outlinePlan_;  // (max_col + 2) x (max_row + 2), x outer
   // The positions a full redraw draws, in its order (x outer, y inner, from -1): a cell, or an
   // outline piece with its pattern. Worked out with the outline plan, for the cells it saw.
@@ -517,23 +515,8 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   bool BoardPlanFits() const {
     return plannedCols_ == max_col && plannedRows_ == max_row && plannedCells_ == tileDict.Count();
   }
-  TileMarks checkedMarks_;
-  TileMarks openEffectMarks_;
-  TileMarks mineMarks_;  // beside mineList: a coordinate is listed exactly when marked
   std::array<std::string, 256> outlineSpriteByPattern_;  // "grid_" + value, by e * 16 + c
   std::unordered_set<std::string> reportedTemplates_;
 };
-
-template <typename Visit>
-void TileManager::ForEachNeighbour(int x, int y, Visit&& visit) {
-  for (int dx = -1; dx <= 1; ++dx) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      if (dx == 0 && dy == 0) continue;
-      const int index = tileDict.IndexOf(x + dx, y + dy);
-      if (index < 0) continue;
-      visit(tileDict[index]);
-    }
-  }
-}
 
 }  // namespace quillmap

@@ -56,38 +56,6 @@ void TileManager::RefuseReplay(const std::string& why) {
   if (notice != nullptr) notice->SendMessage("SetMessage", BoardNoticeData{REPLAY_REFUSED_KEY});
 }
 
-// Like a restart, but with the recording's mines and none of a restart's ads or tracking.
-void TileManager::ResetBoardForReplay(const std::vector<engine::Vector2>& mines) {
-  StopTimer();
-  StopRoutine("RevealRoutine");
-  for (auto effect = hintEffectObjectList.rbegin(); effect != hintEffectObjectList.rend(); ++effect) {
-    if (*effect) ObjectPool::Destroy(effect->get());
-  }
-  hintEffectObjectList.clear();
-  ShowHintControls(false);
-
-  Init();
-  ResetCellsForRestart();
-  mineList.clear();
-  mineMarks_.Clear();
-  for (const engine::Vector2& coords : mines) {
-    const int index = tileDict.IndexOf(coords);
-    tileDict[index].SetIsMine(true);
-    mineList.push_back(coords);
-    mineMarks_.Insert(index);
-  }
-  mine_count = static_cast<std::int32_t>(mineList.size());
-  CalcAroundMineCount();
-  UpdateMineCountUI();
-  RecordPrevTileState();
-  ClearUndoPositionEffect();
-  CreateMeshTile();
-  CreateMinimapMeshTile();
-  FitCamera();
-  MoveAndUpdateScrollBoundary(engine::Vector3::zero);
-  UpdateMinimapRange();
-}
-
 std::string TileManager::StartReplay(const NationReplayData& recording) {
   ReplayManager* replay = ReplayManager::Instance();
   std::string why;
@@ -112,7 +80,12 @@ std::string TileManager::StartReplay(const NationReplayData& recording) {
   // The board's reset starts a new recording, which deletes the stored one; it is the last
   // game's and stays stored for the player.
   const std::optional<std::string> stored = replay->GetReplayData();
-  ResetBoardForReplay(replay->loadedReplayMineList);
+  // Like a restart, but with the recording's mines and none of a restart's ads or tracking.
+  StopTimer();
+  StopRoutine("RevealRoutine");
+  CloseHint();
+  ResetBoard(&replay->loadedReplayMineList);
+  UpdateMinimapRange();
   if (stored) Utility::saveValue(replay->replayDataJsonFilePath, *stored);
   replay->IsReplaying = true;
   // The replay screen has controls of its own.
@@ -160,7 +133,7 @@ void TileManager::PlayReplayAction(const ReplayData& action) {
       RecordPrevTileState();
       ClearUndoPositionEffect();
       engine::Log::Info("[updateFrameNo] CheckClickedTile{}  {}", action._frameNo, CellText(coords));
-      if (ClockRanBeforeFirstOpening(action)) firstTouch = true;
+      if (ClockRanBeforeFirstOpening(action)) rules.EndFirstOpeningProtection();
       CheckClickedTile(coords);
       break;
   }

@@ -32,18 +32,12 @@ void AddUnique(std::vector<engine::Ref<engine::GameObject>>& list, engine::GameO
 
 }  // namespace
 
-void TileManager::RecordPrevTileState() {
-  if (!prevTileStateDict) prevTileStateDict.emplace();
-  prevTileStateDict->clear();
-  prevTileStateDict->reserve(static_cast<std::size_t>(tileDict.Count()));
-  for (const Tile& tile : tileDict) prevTileStateDict->emplace_back(tile.Coords(), tile.State());
-}
+void TileManager::RecordPrevTileState() { rules.TakeSnapshot(); }
 
 void TileManager::Undo() {
-  if (!prevTileStateDict) return;
-  for (const auto& [coords, state] : *prevTileStateDict) {
-    if (Tile* tile = tileDict.Find(coords)) tile->SetState(state);
-  }
+  const bool kept = rules.HasSnapshot();
+  rules.RestoreSnapshot();
+  if (!kept) return;
   // The wrong-flag marks of the loss are flags again.
   UpdateMineCountUI();
 }
@@ -124,7 +118,7 @@ void TileManager::OnHintUI() {
     SetFlagButtonSprite(SPRITE_FLAG_OFF);
     if (!firstTouch) {
       StartTimer();
-      firstTouch = true;
+      rules.EndFirstOpeningProtection();
     }
   } else if (tileMode == ETileMode::HintMode) {
     ShowHintControls(false);
@@ -152,9 +146,8 @@ engine::Routine TileManager::HintRoutine(engine::Vector2 coords) {
   }
   co_await engine::Seconds{HINT_SPIN_SECONDS};
 
-  const Tile* tile = tileDict.Find(coords);
-  if (tile == nullptr) co_return;  // the board went away during the spin
-  const bool isMine = tile->IsMine();
+  const std::optional<bool> isMine = rules.HintAt(coords);
+  if (!isMine) co_return;  // the board went away during the spin
   engine::GameObject* result = TakeEffect(hintEffectTemplate, effectPanel.get(), point, false);
   if (result == nullptr) co_return;
   auto* hint = result->GetComponent<animation::HintEffect>();
@@ -162,7 +155,7 @@ engine::Routine TileManager::HintRoutine(engine::Vector2 coords) {
     ObjectPool::Destroy(result);
     co_return;
   }
-  hint->SetHintImage(isMine);
+  hint->SetHintImage(*isMine);
   result->SetActive(true);
   AddUnique(hintEffectObjectList, result);
 }

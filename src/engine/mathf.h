@@ -43,7 +43,9 @@ struct Mathf {
   static float Pow(float f, float p) { return std::pow(f, p); }
   static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
   static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
-  // Rounds halves to the even neighbour, as the original engine does.
+  // Rounds halves to the even neighbour (2.5 gives 2, 3.5 gives 4), so that halves do not
+  // all drift the same way; std::nearbyint does so in the default rounding mode, which the
+  // game never changes.
   static int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
   static float Round(float f) { return std::nearbyint(f); }
   static float Floor(float f) { return std::floor(f); }

@@ -1,6 +1,7 @@
 #include "services/offline_ad_network.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -134,28 +135,19 @@ void OfflineAdNetwork::Update() {
 }
 
 void OfflineAdNetwork::ShowRewarded(RewardBasedVideoAd& ad) {
-  if (overlay_) {
-    engine::Log::Warning("OfflineAdNetwork: an ad is already on screen");
-    return;
-  }
-  std::shared_ptr<OfflineAd> keep = ad.shared_from_this();
-  const std::weak_ptr<OfflineAd> shown = keep;
-  ad.loaded_ = false;
-  ad.showing_ = true;
-  shownAd_ = shown;
-  ad.OnAdOpening.Invoke();
-  const engine::Ref<OfflineAdNetwork> self = this;
-  overlay_ = OfflineAdOverlay::Open(
-      *scene(), OfflineAdOverlay::Kind::RewardedVideo, rewardedSeconds,
-      [self, shown] { if (self) self->OnOverlayFinished(shown); },
-      [self, shown] { if (self) self->OnOverlayClosed(shown); });
-  ad.OnAdStarted.Invoke();
+  if (ShowOverlay(ad, OfflineAdOverlay::Kind::RewardedVideo, rewardedSeconds)) ad.OnAdStarted.Invoke();
 }
 
 void OfflineAdNetwork::ShowInterstitial(InterstitialAd& ad) {
+  ShowOverlay(ad, OfflineAdOverlay::Kind::Interstitial, interstitialCloseDelaySeconds);
+}
+
+// One ad on screen at a time. The overlay of a rewarded video reports the end of its countdown
+// (the reward); both report their close button.
+bool OfflineAdNetwork::ShowOverlay(OfflineAd& ad, OfflineAdOverlay::Kind kind, float seconds) {
   if (overlay_) {
     engine::Log::Warning("OfflineAdNetwork: an ad is already on screen");
-    return;
+    return false;
   }
   std::shared_ptr<OfflineAd> keep = ad.shared_from_this();
   const std::weak_ptr<OfflineAd> shown = keep;
@@ -164,9 +156,13 @@ void OfflineAdNetwork::ShowInterstitial(InterstitialAd& ad) {
   shownAd_ = shown;
   ad.OnAdOpening.Invoke();
   const engine::Ref<OfflineAdNetwork> self = this;
-  overlay_ = OfflineAdOverlay::Open(*scene(), OfflineAdOverlay::Kind::Interstitial,
-                                    interstitialCloseDelaySeconds, nullptr,
+  std::function<void()> onFinished;
+  if (kind == OfflineAdOverlay::Kind::RewardedVideo) {
+    onFinished = [self, shown] { if (self) self->OnOverlayFinished(shown); };
+  }
+  overlay_ = OfflineAdOverlay::Open(*scene(), kind, seconds, std::move(onFinished),
                                     [self, shown] { if (self) self->OnOverlayClosed(shown); });
+  return true;
 }
 
 void OfflineAdNetwork::OnOverlayFinished(const std::weak_ptr<OfflineAd>& shown) {

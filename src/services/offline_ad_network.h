@@ -22,12 +22,12 @@
 #include "engine/component.h"
 #include "engine/random.h"
 #include "engine/ref.h"
+#include "services/offline_ad_overlay.h"
 #include "ui/event_delegate.h"
 
 namespace quillmap {
 
 class OfflineAdNetwork;
-class OfflineAdOverlay;
 
 // What a load asks for; the offline network only keeps the test devices for the log.
 struct AdRequest {
@@ -142,6 +142,8 @@ class OfflineAdNetwork : public engine::Component {
   bool DrawFill();
   void ShowRewarded(RewardBasedVideoAd& ad);
   void ShowInterstitial(InterstitialAd& ad);
+  // Opens the overlay of a loaded ad; false when another ad is on screen.
+  bool ShowOverlay(OfflineAd& ad, OfflineAdOverlay::Kind kind, float seconds);
   void OnOverlayFinished(const std::weak_ptr<OfflineAd>& ad);
   void OnOverlayClosed(const std::weak_ptr<OfflineAd>& ad);
   double Now() const;

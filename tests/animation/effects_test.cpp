@@ -9,7 +9,6 @@
 #include "animation/auto_destory_effect.h"
 #include "animation/effect_templates.h"
 #include "animation/flag_effect.h"
-#include "animation/flag_effect_wbt.h"
 #include "animation/hint_before_effect.h"
 #include "animation/hint_effect.h"
 #include "animation/mine_collect_effect.h"

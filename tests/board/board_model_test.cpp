@@ -23,6 +23,7 @@
 #include "shell/nation_info_data.h"
 #include "shell/world_map_view.h"
 #include "support/scene_harness.h"
+#include "support/level_world_map.h"
 
 namespace quillmap::testing {
 namespace {
@@ -30,17 +31,6 @@ namespace {
 using engine::LogLevel;
 using engine::Vector2;
 using engine::testing::SceneHarness;
-
-// A world map that only knows its level, as the board model sees it.
-class LevelOnlyWorldMap : public engine::Component, public IWorldMapView {
- public:
-  int level = 1;
-  int GetCurrentLevel() const override { return level; }
-  void SetCurrentLevel(int value) override { level = value; }
-  void UpdateGameMode() override {}
-  void RestoreWorldMap() override {}
-  void ProcessClearNationAnimation() override {}
-};
 
 RawMapData MapWith(std::string grid, std::int32_t difficulty, std::int32_t tileCount = -1) {
   RawMapData map;
@@ -147,13 +137,13 @@ TEST(RawMapData, LevelFactorComesFromTheWorldMapOfTheScene) {
   EXPECT_EQ(RawMapData::GetMineCount(150, 1), 15);
   EXPECT_FLOAT_EQ(RawMapData::GetMineCountControlInHarrowdale(10.0f), 10.0f);
 
-  auto* worldMap = h.scene().CreateGameObject("WorldMap")->AddComponent<LevelOnlyWorldMap>();
-  worldMap->level = 0;
+  auto* worldMap = h.scene().CreateGameObject("WorldMap")->AddComponent<LevelWorldMap>();
+  worldMap->currentLevel = 0;
   EXPECT_EQ(map.GetMineCount(), 10);
   EXPECT_EQ(map.Mines(), 10);
   EXPECT_EQ(RawMapData::GetMineCount(150, 1), 10);
   EXPECT_FLOAT_EQ(RawMapData::GetMineCountControlInHarrowdale(10.0f), 7.0f);
-  worldMap->level = 2;
+  worldMap->currentLevel = 2;
   EXPECT_EQ(map.GetMineCount(), 19);
   EXPECT_EQ(RawMapData::GetMineCount(150, 0), 3);
 

@@ -1,16 +1,15 @@
-// The rules of play on real boards: openings, cascades, opening around numbers, marks, the
-// counter, the two-stage loss and its undo, the win and its saved times, the clock, and the
-// mends for fixed-mine maps, overfull maps and deep cascades.
-
-#include <pthread.h>
+// The rules as the board screen plays them: what a move shows and records (effects, sounds,
+// shakes, the counter, replay records), the two-stage loss and its undo, the win and its saved
+// times, the clock, the mines a map's level asks for, and the same board for the same seed as
+// the rules give on their own. The rules themselves are tested in board_rules_test.cpp.
 
 #include <functional>
-#include <random>
-#include <set>
 
 #include "board_fixture.h"
+#include "engine/random.h"
 #include "shell/world_map_view.h"
 #include "worldmap/clear_nation_data.h"
+#include "support/level_world_map.h"
 
 namespace quillmap::testing {
 namespace {
@@ -56,84 +55,6 @@ TEST_F(BoardRulesTest, ASecondMineIsTheFirstStageLossAndTheClockStandsStill) {
   EXPECT_EQ(board->timer, stoppedAt);
   EXPECT_EQ(board->frameNo, frameAt);
   EXPECT_GT(stoppedAt, 0.0);
-}
-
-// A recursive walk written straight from the rules, to hold the board's own walk to.
-struct ReferenceBoard {
-  int cols = 0, rows = 0;
-  std::vector<int> cell, mine, count, open;
-  std::vector<engine::Vector2> checked;
-  std::vector<int> checkedMark;
-  int openCount = 0;
-
-  int Index(int x, int y) const { return (x < 0 || y < 0 || x >= cols || y >= rows) ? -1 : y * cols + x; }
-  bool Has(int x, int y) const { int i = Index(x, y); return i >= 0 && cell[i]; }
-
-  void Walk(int x, int y, bool checkOrigin) {
-    const int i = Index(x, y);
-    if (i < 0 || !cell[i]) return;
-    if (checkOrigin) {
-      if (!checkedMark[i]) { checkedMark[i] = 1; checked.push_back(C(x, y)); }
-      if (open[i] || mine[i]) return;
-      open[i] = 1;
-      ++openCount;
-    }
-    if (count[i] > 0) return;
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy) {
-        if ((dx == 0 && dy == 0) || !Has(x + dx, y + dy)) continue;
-        if (!checkedMark[Index(x + dx, y + dy)]) Walk(x + dx, y + dy, true);
-      }
-  }
-};
-
-TEST_F(BoardRulesTest, TheCascadeVisitsCellsInTheOrderOfTheRecursiveWalk) {
-  std::mt19937 generator(7);
-  for (int round = 0; round < 6; ++round) {
-    const int cols = 12 + round * 3, rows = 9 + round * 2;
-    std::vector<std::string> rowsTop;
-    for (int r = 0; r < rows; ++r) {
-      std::string row;
-      for (int c = 0; c < cols; ++c) {
-        const int roll = static_cast<int>(generator() % 100);
-        row += roll < 8 ? 'm' : (roll < 18 ? 'x' : 'o');
-      }
-      rowsTop.push_back(row);
-    }
-    Start(MakeMap(rowsTop));
-
-    ReferenceBoard ref;
-    ref.cols = cols;
-    ref.rows = rows;
-    const std::size_t n = static_cast<std::size_t>(cols * rows);
-    ref.cell.assign(n, 0); ref.mine.assign(n, 0); ref.count.assign(n, 0); ref.open.assign(n, 0);
-    ref.checkedMark.assign(n, 0);
-    for (const Tile& tile : board->tileDict) {
-      const int i = ref.Index(static_cast<int>(tile.Coords().x), static_cast<int>(tile.Coords().y));
-      ref.cell[i] = 1;
-      ref.mine[i] = tile.IsMine();
-      ref.count[i] = tile.AroundMineCount();
-    }
-    // The first zero cell in the board's own order starts the cascade.
-    const Tile* start = nullptr;
-    for (const Tile& tile : board->tileDict) {
-      if (!tile.IsMine() && tile.AroundMineCount() == 0) { start = &tile; break; }
-    }
-    ASSERT_NE(start, nullptr);
-    const engine::Vector2 at = start->Coords();
-    const int si = ref.Index(static_cast<int>(at.x), static_cast<int>(at.y));
-    ref.open[si] = 1; ref.openCount = 1; ref.checkedMark[si] = 1; ref.checked.push_back(at);
-    ref.Walk(static_cast<int>(at.x), static_cast<int>(at.y), false);
-
-    board->CheckClickedTile(at);
-    SCOPED_TRACE("round " + std::to_string(round));
-    EXPECT_EQ(board->checkedCoordList, ref.checked);
-    EXPECT_EQ(board->openCoordsCount, ref.openCount);
-    for (const Tile& tile : board->tileDict) {
-      const int i = ref.Index(static_cast<int>(tile.Coords().x), static_cast<int>(tile.Coords().y));
-      EXPECT_EQ(tile.State() == State::Open, ref.open[i] == 1);
-    }
-  }
 }
 
 TEST_F(BoardRulesTest, OpeningAroundATwoWithAWrongFlagLosesAtTheUnflaggedMineAndUndoRestoresAll) {
@@ -187,22 +108,6 @@ TEST_F(BoardRulesTest, OpeningAroundWithTheWrongNumberOfFlagsOnlyRecordsTheClick
     ASSERT_EQ(replay->replayDataList.size(), recorded + 1);
     EXPECT_EQ(replay->replayDataList.back()._action, ReplayDataActionType::LClick);
   }
-}
-
-TEST_F(BoardRulesTest, QuestionMarksOpenWhenClickedButStopTheCascade) {
-  // One row: the cascade from the left runs right until the marked cell.
-  Start(MakeMap({"oooooom"}));
-  board->SetFlagTile(C(3, 0));  // flag
-  board->SetFlagTile(C(3, 0));  // question
-  ASSERT_EQ(At(3, 0).State(), State::Question);
-  board->CheckClickedTile(C(0, 0));
-  EXPECT_EQ(At(2, 0).State(), State::Open);
-  EXPECT_EQ(At(3, 0).State(), State::Question);
-  EXPECT_EQ(At(4, 0).State(), State::Lock);
-  board->CheckClickedTile(C(3, 0));
-  EXPECT_EQ(At(3, 0).State(), State::Open);
-  EXPECT_EQ(At(5, 0).State(), State::Open);
-  EXPECT_EQ(At(6, 0).State(), State::Lock);
 }
 
 TEST_F(BoardRulesTest, TheFlagCycleAndTheRemainingMinesCounter) {
@@ -306,20 +211,10 @@ TEST_F(BoardRulesTest, TheClockRunsFromTheFirstTapUntilTheGameEnds) {
   EXPECT_EQ(board->timer, paused);
 }
 
-class FixedLevelWorldMap : public engine::Component, public IWorldMapView {
- public:
-  int level = 0;
-  int GetCurrentLevel() const override { return level; }
-  void SetCurrentLevel(int value) override { level = value; }
-  void UpdateGameMode() override {}
-  void RestoreWorldMap() override {}
-  void ProcessClearNationAnimation() override {}
-};
-
 TEST_F(BoardRulesTest, FixedMineMapsCountThePlacedMinesAtEveryLevel) {
-  auto* worldMap = h.scene().CreateGameObject("WorldMap")->AddComponent<FixedLevelWorldMap>();
+  auto* worldMap = h.scene().CreateGameObject("WorldMap")->AddComponent<LevelWorldMap>();
   for (int level : {0, 1, 2}) {
-    worldMap->level = level;
+    worldMap->currentLevel = level;
     Start(MakeMap({"omoo", "oomo", "mooo"}));
     EXPECT_EQ(board->mine_count, 3) << "level " << level;
     EXPECT_EQ(board->mineList.size(), 3u);
@@ -343,64 +238,22 @@ TEST_F(BoardRulesTest, RandomPlacementNeverAsksForMoreMinesThanFit) {
   EXPECT_TRUE(log.Contains("do not fit"));
 }
 
-TEST_F(BoardRulesTest, AFirstOpeningWithNowhereToMoveTheMineTakesItAway) {
-  Start(MakeMap({"mm"}));
-  ASSERT_EQ(board->mine_count, 2);
-  board->CheckClickedTile(C(0, 0));
-  EXPECT_EQ(At(0, 0).State(), State::Open);
-  EXPECT_EQ(board->mine_count, 1);
-  EXPECT_EQ(board->mineList, (std::vector<engine::Vector2>{C(1, 0)}));
-  board->CheckGameSuccess();
-  EXPECT_TRUE(board->isSuccess);
-}
+TEST_F(BoardRulesTest, TheBoardOfASeedIsTheOneTheRulesGiveOnTheirOwn) {
+  h.engine().random().InitState(2024);
+  const engine::Random before = h.engine().random();
+  Start(MakeMap({"xoooooooooo", "ooooooooooo", "oooooxooooo", "ooooooooooo", "oooooooooox"}, 5));
+  ASSERT_GT(board->mine_count, 0);
 
-TEST_F(BoardRulesTest, RandomMinesAreDistinctCellsAndTheCountsMatch) {
-  Start(MakeMap({"xooooooooo", "oooooooooo", "ooooxxoooo", "oooooooooo"}, 5));
-  std::set<std::pair<float, float>> seen;
-  for (const engine::Vector2& mine : board->mineList) {
-    ASSERT_TRUE(board->tileDict.Find(mine));
-    EXPECT_TRUE(board->tileDict.Find(mine)->IsMine());
-    EXPECT_TRUE(seen.insert({mine.x, mine.y}).second);
+  engine::Random same = before;
+  BoardRules alone;
+  alone.Build(board->rawMapData.rawTileData, board->rawMapData.cols, board->rawMapData.rows);
+  ASSERT_EQ(alone.PlaceRandomMines(board->mine_count,
+                                   [&same](int min, int max) { return same.Range(min, max); }),
+            board->mine_count);
+  EXPECT_EQ(board->mineList, alone.Mines());
+  for (const Tile& tile : alone.Tiles()) {
+    EXPECT_EQ(board->tileDict.Find(tile.Coords())->AroundMineCount(), tile.AroundMineCount());
   }
-  EXPECT_EQ(static_cast<int>(board->mineList.size()), board->mine_count);
-  for (const Tile& tile : board->tileDict) {
-    if (tile.IsMine()) continue;
-    int around = 0;
-    for (const engine::Vector2& mine : board->mineList) {
-      if (std::abs(mine.x - tile.Coords().x) <= 1 && std::abs(mine.y - tile.Coords().y) <= 1) ++around;
-    }
-    EXPECT_EQ(tile.AroundMineCount(), around);
-  }
-}
-
-struct CascadeJob {
-  TileManager* board;
-};
-
-void* RunCascade(void* arg) {
-  auto* job = static_cast<CascadeJob*>(arg);
-  job->board->CheckClickedTile(C(50, 50));
-  return nullptr;
-}
-
-TEST_F(BoardRulesTest, ACascadeOverTenThousandCellsRunsOnASmallStack) {
-  Start(MakeRectMap(100, 100));
-  ASSERT_EQ(board->tileDict.Count(), 10000);
-  ASSERT_EQ(board->mine_count, 0);
-  // 256 KiB of stack: a walk nesting one call per cell would need several times that.
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 256 * 1024);
-  CascadeJob job{board};
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(&thread, &attributes, RunCascade, &job), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-  EXPECT_EQ(board->openCoordsCount, 10000);
-  EXPECT_EQ(board->OpenCount(), 10000);
-  EXPECT_EQ(board->checkedCoordList.size(), 10000u);
-  board->CheckGameSuccess();
-  EXPECT_TRUE(board->isSuccess);
 }
 
 }  // namespace

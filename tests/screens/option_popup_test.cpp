@@ -11,18 +11,10 @@
 #include "storage/utility.h"
 #include "ui/event_delegate.h"
 #include "ui/ui_button.h"
+#include "support/find_child.h"
 
 namespace quillmap::testing {
 namespace {
-
-engine::GameObject* FindChild(engine::GameObject* parent, const std::string& name) {
-  if (parent == nullptr) return nullptr;
-  for (engine::GameObject* child : parent->children()) {
-    if (child->name() == name) return child;
-    if (engine::GameObject* found = FindChild(child, name)) return found;
-  }
-  return nullptr;
-}
 
 class OptionPopupTest : public BoardFixture {
  protected:

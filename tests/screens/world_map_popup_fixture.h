@@ -30,17 +30,9 @@
 #include "ui/ui_panel.h"
 #include "ui/ui_root.h"
 #include "worldmap/world_map_manager.h"
+#include "support/find_child.h"
 
 namespace quillmap::testing {
-
-inline engine::GameObject* FindChild(engine::GameObject* parent, const std::string& name) {
-  if (parent == nullptr) return nullptr;
-  for (engine::GameObject* child : parent->children()) {
-    if (child->name() == name) return child;
-    if (engine::GameObject* found = FindChild(child, name)) return found;
-  }
-  return nullptr;
-}
 
 class WorldMapPopupFixture : public ::testing::Test {
  protected:

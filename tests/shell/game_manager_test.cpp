@@ -24,6 +24,7 @@
 #include "support/scene_harness.h"
 #include "ui/localization.h"
 #include "ui/ui_sprite.h"
+#include "support/level_world_map.h"
 
 namespace quillmap::testing {
 namespace {
@@ -38,11 +39,9 @@ void Note(const std::string& call) {
   if (callLog != nullptr) callLog->push_back(call);
 }
 
-class RecordingWorldMap : public engine::Component, public IWorldMapView {
+class RecordingWorldMap : public LevelWorldMap {
  public:
-  int level = 1;
-  int GetCurrentLevel() const override { return level; }
-  void SetCurrentLevel(int value) override { level = value; }
+  RecordingWorldMap() { currentLevel = 1; }
   void UpdateGameMode() override {
     Note(std::string("map.UpdateGameMode ") +
          (GameManager::Instance()->isGameMode ? "board" : "map"));

@@ -20,26 +20,17 @@
 #include "ui/ui_texture.h"
 #include "worldmap/nation.h"
 #include "worldmap/user_data_manager.h"
+#include "support/level_world_map.h"
 
 namespace quillmap::testing {
 namespace {
 
 using engine::testing::SceneHarness;
 
-class PanelWorldMap : public engine::Component, public IWorldMapView {
- public:
-  int currentLevel = 0;
-  int GetCurrentLevel() const override { return currentLevel; }
-  void SetCurrentLevel(int value) override { currentLevel = value; }
-  void UpdateGameMode() override {}
-  void RestoreWorldMap() override {}
-  void ProcessClearNationAnimation() override {}
-};
-
 class NationPanel : public ::testing::Test {
  protected:
   void SetUp() override {
-    level_ = h.scene().CreateGameObject("WorldMap")->AddComponent<PanelWorldMap>();
+    level_ = h.scene().CreateGameObject("WorldMap")->AddComponent<LevelWorldMap>();
     engine::GameObject* managers = h.scene().CreateGameObject("Managers");
     managers->SetActive(false);
     game_ = managers->AddComponent<GameManager>("World");
@@ -84,7 +75,7 @@ class NationPanel : public ::testing::Test {
   }
 
   SceneHarness h;
-  PanelWorldMap* level_ = nullptr;
+  LevelWorldMap* level_ = nullptr;
   GameManager* game_ = nullptr;
   UserDataManager* progress_ = nullptr;
   NationInfoUI* panel_ = nullptr;

@@ -24,21 +24,12 @@
 #include "worldmap/nation_info_ui.h"
 #include "worldmap/user_data_manager.h"
 #include "worldmap/zone_object.h"
+#include "support/level_world_map.h"
 
 namespace quillmap::testing {
 namespace {
 
 using engine::testing::SceneHarness;
-
-class LevelWorldMap : public engine::Component, public IWorldMapView {
- public:
-  int currentLevel = 0;
-  int GetCurrentLevel() const override { return currentLevel; }
-  void SetCurrentLevel(int value) override { currentLevel = value; }
-  void UpdateGameMode() override {}
-  void RestoreWorldMap() override {}
-  void ProcessClearNationAnimation() override {}
-};
 
 std::shared_ptr<engine::Texture2D> Picture(int width, int height) {
   auto texture = engine::Texture2D::Create(width, height);

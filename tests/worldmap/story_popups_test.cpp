@@ -39,6 +39,7 @@
 #include "worldmap/unlock_popup.h"
 #include "worldmap/user_data_manager.h"
 #include "worldmap/world_map_manager.h"
+#include "support/find_child.h"
 
 namespace quillmap::testing {
 namespace {
@@ -71,15 +72,6 @@ constexpr const char* kTexts =
     "LevelSelect_Bt_2,Playing,p,p\n"
     "ui_credits_01,Quillmap,q,q\n"
     "ui_credits_02,Thanks,t,t\n";
-
-GameObject* FindChild(GameObject* parent, const std::string& name) {
-  if (parent == nullptr) return nullptr;
-  for (GameObject* child : parent->children()) {
-    if (child->name() == name) return child;
-    if (GameObject* found = FindChild(child, name)) return found;
-  }
-  return nullptr;
-}
 
 // Runs the click actions of a popup's button, as a tap on it would.
 void Click(GameObject* popup, const std::string& buttonName) {

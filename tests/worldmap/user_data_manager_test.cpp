@@ -17,6 +17,7 @@
 #include "storage/utility.h"
 #include "support/scene_harness.h"
 #include "worldmap/clear_nation_data.h"
+#include "support/level_world_map.h"
 
 namespace quillmap::testing {
 namespace {
@@ -24,14 +25,9 @@ namespace {
 using engine::LogLevel;
 using engine::testing::SceneHarness;
 
-class LevelWorldMap : public engine::Component, public IWorldMapView {
- public:
-  int currentLevel = -1;  // set by the progress at load
-  int GetCurrentLevel() const override { return currentLevel; }
-  void SetCurrentLevel(int value) override { currentLevel = value; }
-  void UpdateGameMode() override {}
-  void RestoreWorldMap() override {}
-  void ProcessClearNationAnimation() override {}
+// Not given a level yet: the progress sets one at load.
+struct UnsetLevelWorldMap : LevelWorldMap {
+  UnsetLevelWorldMap() { currentLevel = -1; }
 };
 
 TEST(ClearNationData, WritesTimesWithFifteenDigitsAndAPoint) {
@@ -120,7 +116,7 @@ class UserDataManagerTest : public ::testing::Test {
   // The scene's order: world map, game manager (tables of the shipped world), progress.
   UserDataManager* Boot(bool withWorldMap = true) {
     if (withWorldMap) {
-      worldMap = harness.scene().CreateGameObject("WorldMap")->AddComponent<LevelWorldMap>();
+      worldMap = harness.scene().CreateGameObject("WorldMap")->AddComponent<UnsetLevelWorldMap>();
     }
     game = harness.scene().CreateGameObject("GameManager")->AddComponent<GameManager>();
     return harness.scene().CreateGameObject("UserDataManager")->AddComponent<UserDataManager>();
@@ -167,7 +163,7 @@ TEST(UserDataManagerLoad, LevelDataIsRepairedAtLoad) {
     Utility::SetDataFolder(h.engine().application().persistentDataPath());
     if (c.unlockText) Utility::saveString("unlock_level_data", *c.unlockText);
     if (c.currentText) Utility::saveString("current_level_data", *c.currentText);
-    auto* map = h.scene().CreateGameObject("WorldMap")->AddComponent<LevelWorldMap>();
+    auto* map = h.scene().CreateGameObject("WorldMap")->AddComponent<UnsetLevelWorldMap>();
     auto* progress = h.scene().CreateGameObject("Progress")->AddComponent<UserDataManager>();
     EXPECT_EQ(progress->unLockLevelList, c.unlocked);
     EXPECT_EQ(Raw("unlock_level_data"), c.unlockStored);
@@ -183,7 +179,7 @@ TEST_F(UserDataManagerTest, ALaterWorldMapTakesTheLevelReadAtLoad) {
   Utility::saveValue("current_level_data", std::int32_t{2});
   UserDataManager* progress = Boot(false);
   EXPECT_EQ(progress->CurrentLevel(), 2);
-  auto* late = harness.scene().CreateGameObject("WorldMap")->AddComponent<LevelWorldMap>();
+  auto* late = harness.scene().CreateGameObject("WorldMap")->AddComponent<UnsetLevelWorldMap>();
   progress->HandCurrentLevelTo(*late);
   EXPECT_EQ(late->currentLevel, 2);
   late->currentLevel = 1;
