@@ -130,6 +130,7 @@ void TileManager::Init() {
   game_paused = false;
   if (ReplayManager* replay = ReplayManager::Instance()) replay->Init();
   frameNo = 0;
+  playerClicks = 0;
   engine()->time().SetTimeScale(1);
   ShowPlayButtons(true);
 }

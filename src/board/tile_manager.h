@@ -47,6 +47,7 @@
 #include "ui/ui_label.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_progress_bar.h"
+#include "worldmap/player_statistics.h"
 #include "ui/ui_sprite.h"
 
 namespace animation {
@@ -189,6 +190,11 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   const std::int32_t& openCoordsCount = rules.LastMove().cascadeOpenedCount;
   // The first opening is done (from then on the clock runs and a mine under a tap counts).
   const bool& firstTouch = rules.FirstOpeningDoneRef();
+  // The cell actions the player made in this game (openings, openings around a number and
+  // flags), for the game's efficiency.
+  int playerClicks = 0;
+  // The figures of the game just finished (3BV, clicks, clock), none before the first end.
+  std::optional<FinishedGameFigures> lastGameFigures;
   const engine::Vector2& gameOverClickedCoord = rules.HitCell();
 
   // ---- Undo and hints ----
@@ -366,6 +372,11 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   DrawNumber EngineDraw();
   void RecordClearTime();
   engine::Routine TimerRoutine();
+
+  // A player's statistics (tile_manager_statistics.cpp).
+  void CountPlayerClick();
+  void RecordGameStarted();
+  void RecordGameFinished(bool won);
 
   // Flow.
   static bool IsPlayableMap(RawMapData& map, const std::string& nationName);

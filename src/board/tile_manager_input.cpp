@@ -315,7 +315,10 @@ void TileManager::OnTouchEnded() {
     RecordAction(*coords, ReplayDataActionType::RClick);
     SetFlagTile(*coords);
   }
-  if (clockWaiting && firstTouch) StartTimer();
+  if (clockWaiting && firstTouch) {
+    StartTimer();
+    RecordGameStarted();
+  }
   RedrawBoardAndMinimap();
   CheckGameSuccess();
 }

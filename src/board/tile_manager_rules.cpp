@@ -48,6 +48,7 @@ void TileManager::CreateMines() {
 
 void TileManager::RecordAction(const engine::Vector2& coords, ReplayDataActionType action) {
   if (IsReplaying()) return;
+  CountPlayerClick();
   if (ReplayManager* replay = ReplayManager::Instance()) replay->Add(frameNo, timer, coords, action);
 }
 
@@ -157,6 +158,7 @@ void TileManager::GameSuccess() {
   if (IsReplaying()) return;
   SaveReplay();
   RecordClearTime();
+  RecordGameFinished(true);
   if (EventTrackingManager* tracking = EventTrackingManager::Instance()) {
     tracking->EventGameSuccess(NationKey());
   }
@@ -210,6 +212,7 @@ void TileManager::ShowFinalLoss() {
   tileMode = ETileMode::GameOver;
   if (!IsReplaying()) {
     SaveReplay();
+    RecordGameFinished(false);
     if (EventTrackingManager* tracking = EventTrackingManager::Instance()) {
       tracking->EventGameOver(NationKey());
     }
