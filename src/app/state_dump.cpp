@@ -284,6 +284,11 @@ json DumpGameState(engine::Engine& engine) {
   const auto* board = scene.FindObjectOfType<quillmap::TileManager>(true);
   const bool boardBuilt = board != nullptr && board->tileDict.Count() > 0;
   dump["board"] = boardBuilt ? BoardState(scene, *board) : json(nullptr);
+  if (boardBuilt) {
+    dump["board"]["keyCursor"] = board->keyCursor.Placed()
+                                     ? json{{"x", board->keyCursor.X()}, {"y", board->keyCursor.Y()}}
+                                     : json(nullptr);
+  }
   const std::string nation = board != nullptr ? board->nationInfoData.name : "";
   dump["nation"] = nation;
   dump["clearData"] = ClearData(scene, nation);

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/board_key_cursor.h"
 #include "board/board_rules.h"
 #include "board/custom_mesh_tile.h"
 #include "board/e_tile_mode.h"
@@ -195,6 +196,9 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   int playerClicks = 0;
   // The figures of the game just finished (3BV, clicks, clock), none before the first end.
   std::optional<FinishedGameFigures> lastGameFigures;
+  // The cell cursor of keyboard play, shown from the first board key on.
+  BoardKeyCursor keyCursor;
+  engine::Ref<engine::GameObject> keyCursorMarker;
   const engine::Vector2& gameOverClickedCoord = rules.HitCell();
 
   // ---- Undo and hints ----
@@ -307,6 +311,9 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
 
   // ---- Input and camera ----
   void HandleInput();
+  // What a tap (or, with setFlag, a right click or a flag key) on a cell does, by pointer or
+  // by key alike.
+  void PlayCellAction(const engine::Vector2& coords, bool setFlag);
   void OnTouchBegan();
   void OnDrag();
   void OnTouchEnded();
@@ -377,6 +384,15 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void CountPlayerClick();
   void RecordGameStarted();
   void RecordGameFinished(bool won);
+
+  // Keyboard play (tile_manager_keys.cpp).
+  void HandleBoardKeys();
+  void MoveKeyCursor(int dx, int dy);
+  void ShowKeyCursor();
+  void KeepKeyCursorInView();
+  void PressOnKeyCursor(bool setFlag);
+  // A new board: the cursor waits for the next key to show in its middle.
+  void ForgetKeyCursor();
 
   // Flow.
   static bool IsPlayableMap(RawMapData& map, const std::string& nationName);

@@ -30,6 +30,7 @@ DrawNumber TileManager::EngineDraw() {
 void TileManager::CreateTiles() {
   rules.Build(rawMapData.rawTileData, rawMapData.cols, rawMapData.rows);
   RebuildOutlinePlan();
+  ForgetKeyCursor();
 }
 
 void TileManager::CreateMines() {
