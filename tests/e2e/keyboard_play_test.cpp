@@ -177,3 +177,37 @@ TEST_F(KeyboardPlayTest, ASmallBoardIsWonByKeysAloneAndItsFiguresAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world map from the keyboard: Tab brings a nation on screen to the centre, Enter opens
+// its info panel, as a tap on it would.
+TEST(KeyboardWorldMapTest, TabAndEnterOpenTheInfoPanelOfANationOnScreen) {
+  const fs::path root = fs::temp_directory_path() / ("quillmap-keyboard-map-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  std::ofstream(root / "data" / "view_Letter_data") << "True";  // no letter over the map
+  std::ofstream(root / "script.txt") << "260 key Right\n263 key Tab\n272 key Enter\n";
+  const auto run = [&](int frames) {
+    const e2e::Outcome outcome = e2e::RunQuillmap(
+        {"--headless", "--fixed-dt", "--seed", "5", "--frames", std::to_string(frames), "--data-dir",
+         (root / "data").string(), "--assets", QUILLMAP_ASSETS_DIR, "--script", (root / "script.txt").string(),
+         "--dump-state", (root / "dump.json").string(), "--window", "480x300"},
+        root);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    std::ifstream in(root / "dump.json");
+    return in ? json::parse(in, nullptr, false) : json(nullptr);
+  };
+  const json before = run(270);  // after Tab, before Enter
+  ASSERT_TRUE(before.is_object());
+  EXPECT_FALSE(before["worldMap"]["infoPanelShown"].get<bool>());
+  const json after = run(310);
+  ASSERT_TRUE(after.is_object());
+  EXPECT_TRUE(after["worldMap"]["infoPanelShown"].get<bool>());
+  const json& nation = after["worldMap"]["infoPanelNation"];
+  ASSERT_TRUE(nation.is_string());
+  EXPECT_TRUE(after["worldMap"]["nations"].contains(nation.get<std::string>())) << nation;
+  if (std::getenv("QUILLMAP_KEEP_E2E_FILES") == nullptr) fs::remove_all(root);
+}
+
+}  // namespace
