@@ -390,9 +390,10 @@ void TileManager::ShowSuccessPopup() {
   engine::GameObject* popup = AddPopup(successPopupTemplate);
   if (popup == nullptr) return;
   popup->SendMessage("SetData", SuccessPopupData{nation, &rawMapData, timer});
+  ShowGameFigures(popup);
 }
 
-void TileManager::ShowFailPopup() { AddPopup(failPopupTemplate); }
+void TileManager::ShowFailPopup() { ShowGameFigures(AddPopup(failPopupTemplate)); }
 
 void TileManager::ShowNoAdsAlertPopup(const std::string& position) {
   AddPopup(noAdPopupTemplate);

@@ -384,6 +384,9 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void CountPlayerClick();
   void RecordGameStarted();
   void RecordGameFinished(bool won);
+  // The figures of the game as it ends, before the result popup shows them.
+  void TakeGameFigures();
+  void ShowGameFigures(engine::GameObject* popup) const;
 
   // Keyboard play (tile_manager_keys.cpp).
   void HandleBoardKeys();

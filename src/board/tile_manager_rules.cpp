@@ -155,6 +155,7 @@ void TileManager::GameSuccess() {
   tileMode = ETileMode::GameOver;
   rules.Win();
   UpdateMineCountUI();
+  TakeGameFigures();
   ShowSuccessPopup();
   if (IsReplaying()) return;
   SaveReplay();
@@ -211,6 +212,7 @@ void TileManager::ShowFirstStageLoss() {
 
 void TileManager::ShowFinalLoss() {
   tileMode = ETileMode::GameOver;
+  TakeGameFigures();
   if (!IsReplaying()) {
     SaveReplay();
     RecordGameFinished(false);

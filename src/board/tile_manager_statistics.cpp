@@ -1,7 +1,10 @@
 // The board's side of a player's statistics: the clicks of the game, its start at the first
 // opening and its end, kept in the saved data store as each happens.
 
+#include "board/game_figures_text.h"
 #include "board/tile_manager.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
 #include "engine/log.h"
 #include "logic/board_shape.h"
 #include "logic/three_bv.h"
@@ -28,7 +31,9 @@ void TileManager::RecordGameStarted() {
   if (!statistics.Save()) engine::Log::Error("TileManager: the statistics of {} were not kept", NationKey());
 }
 
-void TileManager::RecordGameFinished(bool won) {
+void TileManager::TakeGameFigures() {
+  lastGameFigures.reset();
+  // A replay plays no clicks of its own.
   if (IsReplaying()) return;
   const logic::BoardShape shape =
       logic::BoardShape::FromGrid(rawMapData.rows, rawMapData.cols, rawMapData.rawTileData);
@@ -42,6 +47,20 @@ void TileManager::RecordGameFinished(bool won) {
   figures.clicks = playerClicks;
   figures.seconds = timer;
   lastGameFigures = figures;
+}
+
+void TileManager::ShowGameFigures(engine::GameObject* popup) const {
+  if (popup == nullptr) return;
+  engine::Transform* row = popup->transform()->Find(std::string("Frame/") + kGameFiguresLabelName);
+  auto* label = row != nullptr ? row->gameObject()->GetComponent<ui::UILabel>() : nullptr;
+  if (label == nullptr) return;
+  label->gameObject()->SetActive(lastGameFigures.has_value());
+  if (lastGameFigures) label->SetText(GameFiguresText(*lastGameFigures));
+}
+
+void TileManager::RecordGameFinished(bool won) {
+  if (IsReplaying() || !lastGameFigures) return;
+  const FinishedGameFigures figures = *lastGameFigures;
   PlayerStatistics statistics = PlayerStatistics::Load();
   statistics.RecordFinish(NationKey(), StatisticsLevel(), won, figures);
   if (!statistics.Save()) engine::Log::Error("TileManager: the statistics of {} were not kept", NationKey());
