@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/transform.h"
 #include "shell/object_pool.h"
+#include "ui/ui_sprite.h"
 
 namespace quillmap {
 
@@ -26,6 +27,8 @@ constexpr KeyStep kSteps[] = {
     {engine::Key::D, 1, 0},     {engine::Key::Up, 0, 1}, {engine::Key::W, 0, 1},
     {engine::Key::Down, 0, -1}, {engine::Key::S, 0, -1},
 };
+
+const engine::Color kCursorColour{1.0f, 0.78f, 0.2f, 1.0f};
 
 // The share of the window's side kept clear around the cursor when the board scrolls to it.
 constexpr float kViewMargin = 0.12f;
@@ -73,7 +76,13 @@ void TileManager::MoveKeyCursor(int dx, int dy) {
 void TileManager::ShowKeyCursor() {
   const engine::Vector2 cell{static_cast<float>(keyCursor.X()), static_cast<float>(keyCursor.Y())};
   if (!keyCursorMarker) {
+    // The marker of the undo's cell, in the hint's gold so the two are never taken for each other.
     keyCursorMarker = TakeEffect(undoPositionEffectTemplate, effectPanel.get(), ConvertCoordsToPoint(cell));
+    if (keyCursorMarker) {
+      for (ui::UISprite* sprite : keyCursorMarker->GetComponentsInChildren<ui::UISprite>(true)) {
+        sprite->SetColor(kCursorColour);
+      }
+    }
   }
   if (keyCursorMarker) keyCursorMarker->transform()->SetLocalPosition(ConvertCoordsToPoint(cell));
 }

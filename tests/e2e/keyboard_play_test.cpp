@@ -211,3 +211,62 @@ TEST(KeyboardWorldMapTest, TabAndEnterOpenTheInfoPanelOfANationOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Zoomed in until a large board is many windows wide, the cursor walked to each far edge
+// stays on screen: the board scrolls after it.
+TEST(KeyboardCursorViewTest, TheBoardScrollsToKeepTheCursorInView) {
+  const fs::path root = fs::temp_directory_path() / ("quillmap-keyboard-view-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  std::ofstream(root / "data" / "settings.json") << json{{"ad_fill_rate", 0.0}}.dump();
+  const auto run = [&](const std::string& name, const std::vector<std::string>& keys) {
+    std::ofstream script(root / (name + ".txt"));
+    int frame = kRevealDone;
+    for (const std::string& key : keys) {
+      script << frame << " key " << key << "\n";
+      frame += kKeyGap;
+    }
+    script.close();
+    const e2e::Outcome outcome = e2e::RunQuillmap(
+        {"--headless", "--fixed-dt", "--seed", std::to_string(kSeed), "--frames", std::to_string(frame + 20),
+         "--data-dir", (root / "data").string(), "--assets", QUILLMAP_ASSETS_DIR, "--script",
+         (root / (name + ".txt")).string(), "--dump-state", (root / (name + ".json")).string(), "--play",
+         "Italy", "--window", "640x400"},
+        root);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    std::ifstream in(root / (name + ".json"));
+    return in ? json::parse(in, nullptr, false) : json(nullptr);
+  };
+  std::vector<std::string> zoomIn(20, "Plus");
+  zoomIn.insert(zoomIn.begin(), "Left");  // shows the cursor
+  const json zoomed = run("zoomed", zoomIn);
+  ASSERT_TRUE(zoomed.is_object());
+  const double zoomedSize = zoomed["board"]["cameraSize"].get<double>();
+  const json plain = run("plain", {"Left"});
+  ASSERT_TRUE(plain.is_object());
+  ASSERT_LT(zoomedSize, plain["board"]["cameraSize"].get<double>()) << "+ zooms in";
+
+  for (const char* direction : {"Left", "Right", "Up", "Down"}) {
+    SCOPED_TRACE(direction);
+    std::vector<std::string> keys = zoomIn;
+    for (int i = 0; i < 25; ++i) keys.push_back(direction);
+    const json walked = run(std::string("walk-") + direction, keys);
+    ASSERT_TRUE(walked.is_object());
+    const json& cursor = walked["board"]["keyCursor"];
+    ASSERT_TRUE(cursor.is_object());
+    const e2e::Board cells = e2e::Cells(walked);
+    const auto found = cells.find({cursor["x"].get<int>(), cursor["y"].get<int>()});
+    ASSERT_NE(found, cells.end());
+    const double x = found->second.screen[0].get<double>();
+    const double y = found->second.screen[1].get<double>();
+    EXPECT_GT(x, 0);
+    EXPECT_LT(x, 640);
+    EXPECT_GT(y, 0);
+    EXPECT_LT(y, 400);
+  }
+  if (std::getenv("QUILLMAP_KEEP_E2E_FILES") == nullptr) fs::remove_all(root);
+}
+
+}  // namespace
