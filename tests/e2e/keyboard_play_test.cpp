@@ -180,14 +180,14 @@ TEST_F(KeyboardPlayTest, ASmallBoardIsWonByKeysAloneAndItsFiguresAreKept) {
 
 namespace {
 
-// The world map from the keyboard: Tab brings a nation on screen to the centre, Enter opens
-// its info panel, as a tap on it would.
-TEST(KeyboardWorldMapTest, TabAndEnterOpenTheInfoPanelOfANationOnScreen) {
+// The world map from the keyboard: the arrows move the view, Tab brings a nation on screen to
+// the centre, Enter opens its info panel, as a tap on it would.
+TEST(KeyboardWorldMapTest, ArrowsMoveTheViewAndTabAndEnterOpenANationOnScreen) {
   const fs::path root = fs::temp_directory_path() / ("quillmap-keyboard-map-" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "data");
   std::ofstream(root / "data" / "view_Letter_data") << "True";  // no letter over the map
-  std::ofstream(root / "script.txt") << "260 key Right\n263 key Tab\n272 key Enter\n";
+  std::ofstream(root / "script.txt") << "251 wheel 240 150 3\n255 key Right\n258 key Up\n263 key Tab\n272 key Enter\n";
   const auto run = [&](int frames) {
     const e2e::Outcome outcome = e2e::RunQuillmap(
         {"--headless", "--fixed-dt", "--seed", "5", "--frames", std::to_string(frames), "--data-dir",
@@ -198,6 +198,15 @@ TEST(KeyboardWorldMapTest, TabAndEnterOpenTheInfoPanelOfANationOnScreen) {
     std::ifstream in(root / "dump.json");
     return in ? json::parse(in, nullptr, false) : json(nullptr);
   };
+  const json start = run(254);  // zoomed in by the wheel (all the map shows at first); no key yet
+  ASSERT_TRUE(start.is_object());
+  const json moved = run(261);  // after Right and Up
+  ASSERT_TRUE(moved.is_object());
+  const json& from = start["worldMap"]["view"]["centre"];
+  const json& to = moved["worldMap"]["view"]["centre"];
+  EXPECT_GT(to[0].get<double>(), from[0].get<double>()) << "Right moves the view right";
+  EXPECT_GT(to[1].get<double>(), from[1].get<double>()) << "Up moves the view up";
+
   const json before = run(270);  // after Tab, before Enter
   ASSERT_TRUE(before.is_object());
   EXPECT_FALSE(before["worldMap"]["infoPanelShown"].get<bool>());
