@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "board/tile_manager.h"
 #include "engine/atomic_file.h"
@@ -25,6 +26,7 @@
 #include "worldmap/clear_nation_data.h"
 #include "worldmap/nation.h"
 #include "worldmap/nation_info_ui.h"
+#include "worldmap/player_statistics.h"
 #include "worldmap/user_data_manager.h"
 #include "worldmap/world_map_manager.h"
 
@@ -243,6 +245,29 @@ json WorldMapState(engine::Scene& scene) {
   return state;
 }
 
+// The player's statistics as stored, with the nations cleared before they were kept.
+json StatisticsState(const quillmap::UserDataManager* progress) {
+  std::map<int, std::set<std::string>> cleared;
+  if (progress != nullptr) {
+    for (std::size_t level = 0; level < progress->clearNationDataList.size(); ++level) {
+      for (const auto& entry : progress->clearNationDataList[level]) {
+        cleared[static_cast<int>(level)].insert(entry.first);
+      }
+    }
+  }
+  return quillmap::PlayerStatistics::Load().ReportJson(cleared);
+}
+
+json LastGameFigures(const quillmap::TileManager* board) {
+  if (board == nullptr || !board->lastGameFigures) return nullptr;
+  const quillmap::FinishedGameFigures& figures = *board->lastGameFigures;
+  return {{"threeBV", figures.threeBV},
+          {"clicks", figures.clicks},
+          {"seconds", figures.seconds},
+          {"threeBVPerSecond", figures.ThreeBVPerSecond()},
+          {"efficiency", figures.EfficiencyPercent()}};
+}
+
 }  // namespace
 
 json DumpGameState(engine::Engine& engine) {
@@ -259,12 +284,19 @@ json DumpGameState(engine::Engine& engine) {
   const auto* board = scene.FindObjectOfType<quillmap::TileManager>(true);
   const bool boardBuilt = board != nullptr && board->tileDict.Count() > 0;
   dump["board"] = boardBuilt ? BoardState(scene, *board) : json(nullptr);
+  if (boardBuilt) {
+    dump["board"]["keyCursor"] = board->keyCursor.Placed()
+                                     ? json{{"x", board->keyCursor.X()}, {"y", board->keyCursor.Y()}}
+                                     : json(nullptr);
+  }
   const std::string nation = board != nullptr ? board->nationInfoData.name : "";
   dump["nation"] = nation;
   dump["clearData"] = ClearData(scene, nation);
   dump["popups"] = board != nullptr ? OpenPopups(*board) : json::array();
   dump["controls"] = Controls(scene);
   dump["worldMap"] = WorldMapState(scene);
+  dump["statistics"] = StatisticsState(progress);
+  dump["lastGame"] = LastGameFigures(board);
   return dump;
 }
 

@@ -5,6 +5,10 @@
 // counter) with each cell's centre in window pixels from the top-left (where a script taps
 // it), the level, the saved clear data of the nation in play at every level, the pending
 // first clears, the open popups and every clickable control on screen with its texts.
+// The board also holds the keyboard's cell cursor ("keyCursor", none before the first key).
+// "statistics" holds the player's statistics as stored (each nation's record per level with
+// its last game, the totals per level and overall) and "lastGame" the figures of the game
+// the board just finished (3BV, clicks, clock, 3BV/s, efficiency), none before an end.
 //
 // "worldMap" holds the world map's side: its mode, the current level, the unlocked levels,
 // whether an intro or clear animation holds the input (bPlayAni), the progress label, every

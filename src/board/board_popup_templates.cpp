@@ -1,4 +1,5 @@
 #include "board/board_popup_templates.h"
+#include "board/game_figures_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -460,6 +461,7 @@ GameObject* BuildSuccess(Scene& scene, GameObject* parent) {
       ->SetColor(engine::Color{1, 0.8f, 0.25f, 1});
   popup->labelCurrentTime = TimeRow(frame, "CurrentTime", "icon_clock", "ui_time", 50);
   popup->labelBestTime = TimeRow(frame, "BestTime", "icon_trophy", "ui_best_time", -30);
+  PopupLook::Label(frame, kGameFiguresLabelName, "", 24, 460, kTextDepth, {0, -86, 0})->SetColor(PopupLook::InkColour());
   popup->labelNewBest = PopupLook::Label(frame, "NewBest", "ui_new_best", 30, 440, kTextDepth, {0, 252, 0});
   popup->labelNewBest->SetColor(engine::Color{0.85f, 0.35f, 0.1f, 1});
   popup->labelNewBest->SetFont(ui::UIFont::BoldPath());
@@ -484,6 +486,7 @@ GameObject* BuildFail(Scene& scene, GameObject* parent) {
   popup->popupObj = frame;
   PopupLook::Title(frame, kFailHeight, "ui_fail_title", 380);
   PopupLook::Sprite(frame, "Mine", "icon_mine", 110, 110, kTextDepth, {0, 180, 0});
+  PopupLook::Label(frame, kGameFiguresLabelName, "", 24, 460, kTextDepth, {0, 106, 0})->SetColor(PopupLook::InkColour());
   PopupLook::RoundButton(frame, "CloseButton", "red", "icon_close", 84, {kResultWidth / 2.0f - 30, kFailHeight / 2.0f - 30, 0},
                          popup, "OnCancelButtonClicked");
   PopupLook::Button(frame, "RetryButton", "green", "icon_retry", "ui_retry", 380, {0, 40, 0}, popup,

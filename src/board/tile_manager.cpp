@@ -130,6 +130,7 @@ void TileManager::Init() {
   game_paused = false;
   if (ReplayManager* replay = ReplayManager::Instance()) replay->Init();
   frameNo = 0;
+  playerClicks = 0;
   engine()->time().SetTimeScale(1);
   ShowPlayButtons(true);
 }
@@ -389,9 +390,10 @@ void TileManager::ShowSuccessPopup() {
   engine::GameObject* popup = AddPopup(successPopupTemplate);
   if (popup == nullptr) return;
   popup->SendMessage("SetData", SuccessPopupData{nation, &rawMapData, timer});
+  ShowGameFigures(popup);
 }
 
-void TileManager::ShowFailPopup() { AddPopup(failPopupTemplate); }
+void TileManager::ShowFailPopup() { ShowGameFigures(AddPopup(failPopupTemplate)); }
 
 void TileManager::ShowNoAdsAlertPopup(const std::string& position) {
   AddPopup(noAdPopupTemplate);

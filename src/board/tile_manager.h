@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/board_key_cursor.h"
 #include "board/board_rules.h"
 #include "board/custom_mesh_tile.h"
 #include "board/e_tile_mode.h"
@@ -47,6 +48,7 @@
 #include "ui/ui_label.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_progress_bar.h"
+#include "worldmap/player_statistics.h"
 #include "ui/ui_sprite.h"
 
 namespace animation {
@@ -189,6 +191,14 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   const std::int32_t& openCoordsCount = rules.LastMove().cascadeOpenedCount;
   // The first opening is done (from then on the clock runs and a mine under a tap counts).
   const bool& firstTouch = rules.FirstOpeningDoneRef();
+  // The cell actions the player made in this game (openings, openings around a number and
+  // flags), for the game's efficiency.
+  int playerClicks = 0;
+  // The figures of the game just finished (3BV, clicks, clock), none before the first end.
+  std::optional<FinishedGameFigures> lastGameFigures;
+  // The cell cursor of keyboard play, shown from the first board key on.
+  BoardKeyCursor keyCursor;
+  engine::Ref<engine::GameObject> keyCursorMarker;
   const engine::Vector2& gameOverClickedCoord = rules.HitCell();
 
   // ---- Undo and hints ----
@@ -301,6 +311,9 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
 
   // ---- Input and camera ----
   void HandleInput();
+  // What a tap (or, with setFlag, a right click or a flag key) on a cell does, by pointer or
+  // by key alike.
+  void PlayCellAction(const engine::Vector2& coords, bool setFlag);
   void OnTouchBegan();
   void OnDrag();
   void OnTouchEnded();
@@ -366,6 +379,23 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   DrawNumber EngineDraw();
   void RecordClearTime();
   engine::Routine TimerRoutine();
+
+  // A player's statistics (tile_manager_statistics.cpp).
+  void CountPlayerClick();
+  void RecordGameStarted();
+  void RecordGameFinished(bool won);
+  // The figures of the game as it ends, before the result popup shows them.
+  void TakeGameFigures();
+  void ShowGameFigures(engine::GameObject* popup) const;
+
+  // Keyboard play (tile_manager_keys.cpp).
+  void HandleBoardKeys();
+  void MoveKeyCursor(int dx, int dy);
+  void ShowKeyCursor();
+  void KeepKeyCursorInView();
+  void PressOnKeyCursor(bool setFlag);
+  // A new board: the cursor waits for the next key to show in its middle.
+  void ForgetKeyCursor();
 
   // Flow.
   static bool IsPlayableMap(RawMapData& map, const std::string& nationName);

@@ -186,6 +186,7 @@ std::optional<engine::Vector2> TileManager::CellUnderPointerAsPlaced(const engin
 
 void TileManager::HandleInput() {
   const engine::Input& input = engine()->input();
+  HandleBoardKeys();
   if (input.touchCount() == 2) {
     OnPinchZoom();
     UpdateMinimapRange();
@@ -304,18 +305,29 @@ void TileManager::OnTouchEnded() {
     return;
   }
 
+  if (input.GetMouseButtonUp(kPrimary)) {
+    PlayCellAction(*coords, false);
+  } else if (input.GetMouseButtonUp(kSecondary)) {
+    PlayCellAction(*coords, true);
+  }
+}
+
+void TileManager::PlayCellAction(const engine::Vector2& coords, bool setFlag) {
   // The clock starts with the game's first opening, not with a flag set before it: started
   // earlier it would show the flags' time and then fall back to zero at the first opening.
   const bool clockWaiting = !firstTouch;
   RecordPrevTileState();
   ClearUndoPositionEffect();
-  if (input.GetMouseButtonUp(kPrimary)) {
-    CheckClickedTile(*coords);
-  } else if (input.GetMouseButtonUp(kSecondary)) {
-    RecordAction(*coords, ReplayDataActionType::RClick);
-    SetFlagTile(*coords);
+  if (setFlag) {
+    RecordAction(coords, ReplayDataActionType::RClick);
+    SetFlagTile(coords);
+  } else {
+    CheckClickedTile(coords);
   }
-  if (clockWaiting && firstTouch) StartTimer();
+  if (clockWaiting && firstTouch) {
+    StartTimer();
+    RecordGameStarted();
+  }
   RedrawBoardAndMinimap();
   CheckGameSuccess();
 }

@@ -30,6 +30,7 @@ DrawNumber TileManager::EngineDraw() {
 void TileManager::CreateTiles() {
   rules.Build(rawMapData.rawTileData, rawMapData.cols, rawMapData.rows);
   RebuildOutlinePlan();
+  ForgetKeyCursor();
 }
 
 void TileManager::CreateMines() {
@@ -48,6 +49,7 @@ void TileManager::CreateMines() {
 
 void TileManager::RecordAction(const engine::Vector2& coords, ReplayDataActionType action) {
   if (IsReplaying()) return;
+  CountPlayerClick();
   if (ReplayManager* replay = ReplayManager::Instance()) replay->Add(frameNo, timer, coords, action);
 }
 
@@ -153,10 +155,12 @@ void TileManager::GameSuccess() {
   tileMode = ETileMode::GameOver;
   rules.Win();
   UpdateMineCountUI();
+  TakeGameFigures();
   ShowSuccessPopup();
   if (IsReplaying()) return;
   SaveReplay();
   RecordClearTime();
+  RecordGameFinished(true);
   if (EventTrackingManager* tracking = EventTrackingManager::Instance()) {
     tracking->EventGameSuccess(NationKey());
   }
@@ -208,8 +212,10 @@ void TileManager::ShowFirstStageLoss() {
 
 void TileManager::ShowFinalLoss() {
   tileMode = ETileMode::GameOver;
+  TakeGameFigures();
   if (!IsReplaying()) {
     SaveReplay();
+    RecordGameFinished(false);
     if (EventTrackingManager* tracking = EventTrackingManager::Instance()) {
       tracking->EventGameOver(NationKey());
     }

@@ -54,6 +54,7 @@
 #include "ui/ui_sprite.h"
 #include "ui/ui_widget.h"
 #include "worldmap/nation_finder_popup.h"
+#include "worldmap/player_statistics_popup.h"
 #include "worldmap/story_popup_templates.h"
 #include "worldmap/user_data_manager.h"
 #include "worldmap/world_map_manager.h"
@@ -448,6 +449,7 @@ class GameWorldBuilder {
     quillmap::RegisterScreenPopupTemplates(scene_);
     quillmap::RegisterStoryPopupTemplates(scene_);
     quillmap::RegisterNationFinderPopupTemplate(scene_);
+    quillmap::RegisterPlayerStatisticsPopupTemplate(scene_);
     const std::string& notice = (*board_)->boardNoticePopupTemplate;
     if (scene_.GetTemplate(notice) == nullptr) {
       RegisterBoardNoticeTemplate(scene_, notice);

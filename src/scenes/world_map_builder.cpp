@@ -53,6 +53,7 @@
 #include "worldmap/map_water_suface_effect.h"
 #include "worldmap/nation.h"
 #include "worldmap/nation_finder_popup.h"
+#include "worldmap/player_statistics_popup.h"
 #include "worldmap/nation_info_ui.h"
 #include "worldmap/nation_name_labels.h"
 #include "worldmap/world_map_manager.h"
@@ -436,6 +437,15 @@ class WorldMapBuilder {
     };
   }
 
+  std::function<void()> OpenStatistics() {
+    return [map = engine::Ref<WorldMapManager>(manager_)] {
+      WorldMapManager* target = map.get();
+      if (target == nullptr || target->bPlayAni || !target->popupParent) return;
+      if (auto* sounds = quillmap::GameSceneSound::Instance()) sounds->PlaySound(quillmap::EGameSceneSound::ButtonClick);
+      ui::NGUITools::AddChildFromTemplate(target->popupParent.get(), quillmap::PlayerStatisticsPopup::TEMPLATE_NAME);
+    };
+  }
+
   // A click that reaches the world map controller while it lives.
   std::function<void()> OnMap(void (WorldMapManager::*handler)()) {
     return [map = engine::Ref<WorldMapManager>(manager_), handler] {
@@ -730,6 +740,7 @@ class WorldMapBuilder {
 
     RoundButton(ready, "Find Nation Button", "paper", "icon_magnifier", OpenNationFinder(),
                 &Places::findNationButton);
+    RoundButton(ready, "Statistics Button", "paper", "icon_trophy", OpenStatistics(), &Places::statisticsButton);
 
     zoomIn_ = RoundButton(root, "Zoom In Button", "paper", "icon_zoom_in",
                           OnMap(&WorldMapManager::OnMagnifyButtonClicked), &Places::zoomInButton)

@@ -50,6 +50,7 @@ void LayOutCorners(float w, float h, WorldMapScreenPlaces& p) {
   p.howToPlayButton = At(p.levelButton.left() - kGap - half, top - half, kButton, kButton);
   p.shareButton = At(p.howToPlayButton.left() - kGap - half, top - half, kButton, kButton);
   p.findNationButton = At(p.shareButton.left() - kGap - half, top - half, kButton, kButton);
+  p.statisticsButton = At(p.findNationButton.left() - kGap - half, top - half, kButton, kButton);
 
   p.zoomOutButton = At(left + half, bottom + half, kButton, kButton);
   p.zoomInButton = At(left + half, p.zoomOutButton.top() + kGap + half, kButton, kButton);
@@ -102,7 +103,7 @@ void LayOutInfoPanel(float w, float h, WorldMapScreenPlaces& p) {
 
 std::vector<WidgetPlace> WorldMapScreenPlaces::Controls() const {
   return {optionButton, sfxButton,     vibrateButton, fullscreenButton, languageButton, levelButton,
-          howToPlayButton, shareButton, findNationButton, zoomInButton, zoomOutButton,   progressBack,   nationSelectBack,
+          howToPlayButton, shareButton, findNationButton, statisticsButton, zoomInButton, zoomOutButton,   progressBack,   nationSelectBack,
           infoFrame,    infoStartButton, infoCloseButton};
 }
 

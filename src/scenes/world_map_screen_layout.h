@@ -37,6 +37,7 @@ struct WorldMapScreenPlaces {
   WidgetPlace sfxButton, vibrateButton, fullscreenButton, languageButton;
   WidgetPlace levelButton, newMark, howToPlayButton, shareButton;
   WidgetPlace findNationButton;
+  WidgetPlace statisticsButton;
   WidgetPlace zoomInButton, zoomOutButton;
   WidgetPlace progressBack, progressLabel;
   WidgetPlace nationSelectBack, nationSelectLabel;

@@ -251,7 +251,7 @@ constexpr int kHelpWidth = 720;
 constexpr int kHelpHeight = 680;
 constexpr int kPageWidth = 640;
 constexpr int kPageHeight = 370;
-constexpr int kHelpPageCount = 4;
+constexpr int kHelpPageCount = 6;
 constexpr float kPagesY = 60;
 constexpr float kDotsY = -180;
 constexpr float kDotSpacing = 96;  // a fingertip apart, so each dot can take a whole one
@@ -272,6 +272,9 @@ const std::vector<PageArt>& HelpArt(int page) {
       {{"block_0", engine::Color::white, -60}, {"block_mine", engine::Color::white, 20}},
       {{"icon_flag_mode", engine::Color{0.85f, 0.3f, 0.25f, 1}, -40}, {"icon_mark_question", ink, 40}},
       {{"icon_undo", ink, -80}, {"icon_hint", engine::Color{0.9f, 0.7f, 0.2f, 1}, 0}, {"icon_lock", ink, 80}},
+      // The keyboard's pages: the board's keys, then the map's.
+      {{"block_0", engine::Color::white, -60}, {"icon_flag_mode", engine::Color{0.85f, 0.3f, 0.25f, 1}, 20}},
+      {{"icon_magnifier", ink, -40}, {"icon_zoom_in", ink, 40}},
   };
   return art[page];
 }

@@ -233,6 +233,9 @@ class Utility {
   static std::string ValueText(const std::string& value) { return value; }
   static std::string ValueText(const char* value) = delete;  // would quietly become a bool
 
+  // Moves the key's file to "<key>.corrupt" with one error line saying what was wrong.
+  static void SetAsideDamaged(const std::string& key, const std::string& what);
+
  private:
   static bool ParseBool(const std::string& text);
   static std::int32_t ParseInt(const std::string& text);
@@ -240,8 +243,6 @@ class Utility {
   static void WarnUnreadableElement(const std::string& failure, const std::string& piece);
   // Writes the text as "<key>.corrupt", the key's own file staying as it is.
   static void KeepDamagedCopy(const std::string& key, const std::string& text);
-  // Moves the key's file to "<key>.corrupt" with one error line saying what was wrong.
-  static void SetAsideDamaged(const std::string& key, const std::string& what);
   static void ReportCutEntry(const std::string& key, const std::string& piece);
   // Nothing but blanks (an editor's final line break): no entry was cut there.
   static bool IsBlankText(const std::string& text);

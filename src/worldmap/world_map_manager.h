@@ -240,6 +240,14 @@ class WorldMapManager : public SceneSingleton<WorldMapManager>, public IWorldMap
   bool CanBePicked(const Nation& nation) const;
   void PickNation(Nation* nation, bool hideSelectInvitation);
 
+  // Keyboard play on the map: arrows move the view, Tab centres the next nation on screen,
+  // Enter picks the nation nearest the view's centre.
+  void HandleMapKeys();
+  void PanViewBy(float fractionX, float fractionY);
+  void CentreNextNationOnScreen();
+  Nation* NationNearestViewCentre(bool onScreenOnly) const;
+  bool MapPopupOpen() const;
+
   // Camera moves.
   engine::Routine MoveAndZoomRoutine(engine::Ref<Nation> nation);
   engine::Routine MoveAndZoomOutRoutine(engine::Ref<Nation> nation);

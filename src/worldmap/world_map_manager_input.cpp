@@ -183,6 +183,7 @@ void WorldMapManager::HandleInput() {
     return;
   }
   if (scrollView && !scrollView->enabled()) scrollView->SetEnabled(true);
+  HandleMapKeys();
   if (dStatus == EDragStatus::Pinched && input.touchCount() == 0) {
     dStatus = EDragStatus::Stopped;
     return;
@@ -475,6 +476,89 @@ engine::Routine WorldMapManager::ApproachRoutine(engine::Vector3 target) {
     if (elapsed >= kMoveSeconds) co_return;
     co_await engine::NextFrame{};
   }
+}
+
+// ---- Keyboard ----
+
+namespace {
+
+// The share of the view one arrow press moves it by.
+constexpr float kKeyPanShare = 0.2f;
+
+}  // namespace
+
+void WorldMapManager::HandleMapKeys() {
+  const engine::Input& input = engine()->input();
+  if (!input.anyKeyDown() || MapPopupOpen()) return;
+  const float dx = (input.GetKeyDown(engine::Key::Right) ? 1.0f : 0.0f) - (input.GetKeyDown(engine::Key::Left) ? 1.0f : 0.0f);
+  const float dy = (input.GetKeyDown(engine::Key::Up) ? 1.0f : 0.0f) - (input.GetKeyDown(engine::Key::Down) ? 1.0f : 0.0f);
+  if (dx != 0 || dy != 0) PanViewBy(dx * kKeyPanShare, dy * kKeyPanShare);
+  if (input.GetKeyDown(engine::Key::Tab)) CentreNextNationOnScreen();
+  if (input.GetKeyDown(engine::Key::Enter)) {
+    if (Nation* nation = NationNearestViewCentre(true)) PickNation(nation, true);
+  }
+}
+
+bool WorldMapManager::MapPopupOpen() const {
+  if (!popupParent) return false;
+  for (const engine::GameObject* child : popupParent->children()) {
+    if (child->activeSelf() && !child->isPendingDestroy()) return true;
+  }
+  return false;
+}
+
+void WorldMapManager::PanViewBy(float fractionX, float fractionY) {
+  if (!scrollView) return;
+  const float size = CameraSize();
+  const engine::Vector2 view = ViewSizeAt(size);
+  const engine::Vector3 target =
+      ClampViewCentre(ClipOffset() + engine::Vector3{view.x * fractionX, view.y * fractionY, 0}, size);
+  scrollView->StopMoving();
+  scrollView->MoveRelative(ClipOffset() - target);
+  UpdateScrollRect();
+}
+
+Nation* WorldMapManager::NationNearestViewCentre(bool onScreenOnly) const {
+  const engine::Vector2 view = ViewSizeAt(1.0f);
+  Nation* best = nullptr;
+  float bestDistance = 0;
+  for (const engine::Ref<Nation>& entry : nationList) {
+    Nation* nation = entry.get();
+    if (nation == nullptr || !nation->isActiveAndEnabled() || !CanBePicked(*nation)) continue;
+    const engine::Vector2 place = NationPlaceOnScreen(*nation);
+    if (onScreenOnly && (std::abs(place.x) > view.x / 2 || std::abs(place.y) > view.y / 2)) continue;
+    const float distance = place.x * place.x + place.y * place.y;
+    if (best == nullptr || distance < bestDistance) {
+      best = nation;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// The nations on screen in name order; the one after the nation now nearest the centre
+// comes to the centre (the first again after the last).
+void WorldMapManager::CentreNextNationOnScreen() {
+  if (!scrollView) return;
+  const engine::Vector2 view = ViewSizeAt(1.0f);
+  std::vector<Nation*> onScreen;
+  for (const engine::Ref<Nation>& entry : nationList) {
+    Nation* nation = entry.get();
+    if (nation == nullptr || !nation->isActiveAndEnabled() || !CanBePicked(*nation)) continue;
+    const engine::Vector2 place = NationPlaceOnScreen(*nation);
+    if (std::abs(place.x) <= view.x / 2 && std::abs(place.y) <= view.y / 2) onScreen.push_back(nation);
+  }
+  if (onScreen.empty()) return;
+  std::sort(onScreen.begin(), onScreen.end(),
+            [](const Nation* a, const Nation* b) { return a->NationName() < b->NationName(); });
+  const Nation* centred = NationNearestViewCentre(true);
+  auto next = std::find(onScreen.begin(), onScreen.end(), centred);
+  next = (next == onScreen.end() || next + 1 == onScreen.end()) ? onScreen.begin() : next + 1;
+  const float size = CameraSize();
+  const engine::Vector3 target = ClampViewCentre(NationPositionInPanel(**next), size);
+  scrollView->StopMoving();
+  scrollView->MoveRelative(ClipOffset() - target);
+  UpdateScrollRect();
 }
 
 }  // namespace quillmap

@@ -47,12 +47,12 @@ TEST(HowToPlayPages, NearestPageRoundsHalvesToEven) {
   for (const Case& c : cases) EXPECT_EQ(HowToPlayPopup::NearestPage(c.offset, c.width), c.page) << c.offset;
 }
 
-TEST_F(HowToPlayPopupTest, ItHasFourLocalisedPagesAndTheirDots) {
+TEST_F(HowToPlayPopupTest, ItHasSixLocalisedPagesAndTheirDots) {
   HowToPlayPopup* popup = OpenHelp();
   ASSERT_NE(popup, nullptr);
-  ASSERT_EQ(popup->dotSpriteList.size(), 4u);
+  ASSERT_EQ(popup->dotSpriteList.size(), 6u);
   EXPECT_EQ(Highlighted(popup), 0) << "the scene's colours before any refresh";
-  for (int page = 0; page < 4; ++page) {
+  for (int page = 0; page < 6; ++page) {
     engine::GameObject* sheet = FindChild(popup->gameObject(), "Page" + std::to_string(page));
     ASSERT_NE(sheet, nullptr);
     auto* title = FindChild(sheet, "Title")->GetComponent<ui::UILabel>();
@@ -141,9 +141,9 @@ TEST_F(HowToPlayPopupTest, DragsPastEitherEndComeBackOntoAWholePage) {
     float fromX, toX;
     float restingOffset;
   };
-  for (Case c : {Case{"past the first page", 400, 800, 0}, Case{"past the last page", 900, 100, 3 * width}}) {
+  for (Case c : {Case{"past the first page", 400, 800, 0}, Case{"past the last page", 900, 100, 5 * width}}) {
     SCOPED_TRACE(c.name);
-    for (int i = 0; i < 4 && c.restingOffset > 0; ++i) h.Drag({c.fromX, 400}, {c.toX, 400}, 4);
+    for (int i = 0; i < 6 && c.restingOffset > 0; ++i) h.Drag({c.fromX, 400}, {c.toX, 400}, 4);
     h.Drag({c.fromX, 400}, {c.toX, 400}, 4);
     h.Step(90);
     EXPECT_NEAR(panel->clipOffset().x, c.restingOffset, 0.5f);

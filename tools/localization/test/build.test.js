@@ -152,8 +152,8 @@ describe('the shipped table', () => {
     ...range('LevelSelect_{0}', 0, 2),
     ...range('LevelSelect_Desc_{0}', 0, 2),
     ...range('LevelSelect_Bt_{0}', 0, 2),
-    ...range('ui_howto_title_{0}', 0, 3),
-    ...range('ui_howto_desc_{0}', 0, 3),
+    ...range('ui_howto_title_{0}', 0, 5),
+    ...range('ui_howto_desc_{0}', 0, 5),
     'Hint_UI_Desc', 'Hint_UI_Desc2', 'share_tag', 'loading',
   ];
 
