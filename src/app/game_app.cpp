@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -182,12 +183,17 @@ bool GameApp::Start(std::ostream& messages) {
   if (!options_.playNation.empty()) {
     RegisterPlayScene(*engine_, MakePlayRequest());
   }
+  if (const char* timesPath = std::getenv("QUILLMAP_FRAME_TIMES"); timesPath != nullptr && *timesPath != 0) {
+    frameTimes_ = std::make_unique<std::ofstream>(timesPath);
+  }
+  const double buildStart = platform_.NowSeconds();
   if (!engine_->LoadSceneNow(sceneName_)) {
     messages << kProgram << "the scene " << sceneName_ << " could not be built\n";
     exitCode_ = kExitFailure;
     engine_.reset();
     return false;
   }
+  if (frameTimes_) *frameTimes_ << "build " << (platform_.NowSeconds() - buildStart) * 1000.0 << "\n";
   WatchScreenshots(*engine_);
   return true;
 }
@@ -213,6 +219,7 @@ bool GameApp::StepFrame() {
     if (shot.frame == frame) engine.screenCapture().CaptureScreenshot(shot.path);
   }
   engine.RunFrame();
+  if (frameTimes_) *frameTimes_ << "frame " << frame << " " << (platform_.NowSeconds() - frameStart_) * 1000.0 << std::endl;
   framesRun_ = frame;
   HandleAppKeys(engine);
   return !engine.quitRequested();

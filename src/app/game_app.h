@@ -76,6 +76,9 @@ class GameApp {
   std::unique_ptr<engine::Engine> engine_;
   std::vector<ScreenshotRequest> shots_;
   double frameStart_ = 0.0;
+  // With QUILLMAP_FRAME_TIMES naming a file: the scene's build and every frame's time, in
+  // milliseconds, one a line, for measuring stutter in a real window.
+  std::unique_ptr<std::ostream> frameTimes_;
   int exitCode_ = 0;
   bool platformOpen_ = false;
   bool finished_ = false;
