@@ -1,10 +1,8 @@
 #include "worldmap/story_popup_templates.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <memory>
@@ -63,18 +61,6 @@ std::shared_ptr<ui::UIAtlas> SpriteTableOnly(const std::string& name) {
 }
 
 constexpr const char* kLetterAtlas = "Story";
-
-// The image an atlas names in its sprite table ("image", its own name by default), as a
-// resource path without extension.
-std::string AtlasImagePath(const std::string& name, const std::string& json) {
-  const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-  std::string image = name + ".png";
-  if (root.is_object()) {
-    const auto named = root.find("image");
-    if (named != root.end() && named->is_string()) image = named->get<std::string>();
-  }
-  return "Atlas/" + std::filesystem::path(image).replace_extension().generic_string();
-}
 
 // The story pictures live in their own atlases, read once per engine like the UI atlas.
 std::shared_ptr<ui::UIAtlas> StoryAtlas(const std::string& name) {
@@ -410,13 +396,7 @@ void Register(Scene& scene, const char* name, GameObject* (*build)(Scene&, GameO
 
 }  // namespace
 
-void PrefetchIntroLetterAtlas() {
-  engine::Engine* running = engine::Engine::Current();
-  if (running == nullptr) return;
-  const std::optional<std::string> json = running->resources().TryLoadText(std::string("Atlas/") + kLetterAtlas);
-  if (!json) return;  // the letter says so when it opens
-  running->resources().PrefetchTexture(AtlasImagePath(kLetterAtlas, *json));
-}
+void PrefetchIntroLetterAtlas() { ui::UIAtlas::PrefetchImage(kLetterAtlas); }
 
 void RegisterStoryPopupTemplates(engine::Scene& scene) {
   Register(scene, WorldMapPopupTemplateNames::IntroLetter, BuildIntroLetter);
