@@ -55,8 +55,6 @@
 #include "worldmap/nation_finder_popup.h"
 #include "worldmap/nation_info_ui.h"
 #include "worldmap/nation_name_labels.h"
-#include "worldmap/story_popup_templates.h"
-#include "worldmap/user_data_manager.h"
 #include "worldmap/world_map_manager.h"
 #include "worldmap/zone_object.h"
 
@@ -327,19 +325,11 @@ class WorldMapBuilder {
     BuildNationInfo();
     BuildTouchEffects();
     FinishManager();
-    PrefetchWhatTheIntroOpens();
     return result_;
   }
 
  private:
   // ---- Reading ----
-
-  // The letter opens as the first intro ends; its atlas decodes meanwhile, after the map's
-  // pictures have gone to the renderer.
-  static void PrefetchWhatTheIntroOpens() {
-    const quillmap::UserDataManager* progress = quillmap::UserDataManager::Instance();
-    if (progress != nullptr && !progress->IsViewLetter()) quillmap::PrefetchIntroLetterAtlas();
-  }
 
   void LoadLayout() {
     const std::optional<std::string> text = scene_.engine().resources().TryLoadText(in_.layoutPath);
