@@ -118,18 +118,22 @@ std::vector<std::uint8_t> Resources::LoadBytes(const std::string& path) {
   return bytes;
 }
 
-bool Resources::DecodeTexture(const std::string& path, PixelImage& out) const {
+bool Resources::ReadTextureFile(const std::string& path, std::vector<std::uint8_t>& bytes) const {
   if (!IsSafeRelativePath(path)) {
     Log::Error("Resources: refused '{}' (outside the assets folder)", path);
     return false;
   }
   std::string file = Resolve(path, kTextureExtensions);
   if (!file.empty() && !WithinSizeLimit(file, path)) return false;
-  std::vector<std::uint8_t> bytes;
   if (file.empty() || !ReadFile(file, bytes)) {
     Log::Warning("Resources: no texture '{}'", path);
     return false;
   }
+  return true;
+}
+
+bool Resources::DecodeTextureBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                   PixelImage& out) const {
   if (!codec_) {
     Log::Error("Resources: no image decoder for '{}'", path);
     return false;
@@ -144,13 +148,39 @@ bool Resources::DecodeTexture(const std::string& path, PixelImage& out) const {
   return true;
 }
 
+bool Resources::DecodeTexture(const std::string& path, PixelImage& out) const {
+  std::vector<std::uint8_t> bytes;
+  return ReadTextureFile(path, bytes) && DecodeTextureBytes(path, bytes, out);
+}
+
+void Resources::PrefetchTexture(const std::string& path) {
+  if (prefetched_.count(path) != 0) return;
+  if (auto cached = textures_.find(path); cached != textures_.end() && !cached->second.expired()) return;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadTextureFile(path, bytes) || !codec_) return;  // LoadTexture will say why
+  // The thread only decodes (the codecs decode on several threads at once for the map);
+  // what it has to say is said on this thread, by LoadTexture, if it failed.
+  ImageCodec* codec = codec_;
+  prefetched_[path] = std::async(std::launch::async, [codec, bytes = std::move(bytes)] {
+    PixelImage image;
+    std::string error;
+    if (!codec->Decode(bytes, image, error)) image = PixelImage{};
+    return image;
+  });
+}
+
 std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& path) {
   auto cached = textures_.find(path);
   if (cached != textures_.end()) {
     if (auto alive = cached->second.lock()) return alive;
   }
   PixelImage image;
-  if (!DecodeTexture(path, image)) return nullptr;
+  if (auto ahead = prefetched_.find(path); ahead != prefetched_.end()) {
+    image = ahead->second.get();
+    prefetched_.erase(ahead);
+  }
+  // A decode ahead that failed is tried again here, where its error is logged.
+  if (image.Empty() && !DecodeTexture(path, image)) return nullptr;
   auto texture = std::make_shared<Texture2D>(std::move(image));
   texture->name = std::filesystem::path(path).filename().string();
   // Read through whichever engine runs when it is needed: this one may be gone by then.
@@ -190,6 +220,7 @@ void Resources::UnloadUnusedAssets() {
 }
 
 void Resources::ClearCache() {
+  prefetched_.clear();  // waits for decodes still under way
   texts_.clear();
   textures_.clear();
   textureHold_.clear();

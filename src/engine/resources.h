@@ -6,6 +6,7 @@
 // (absolute paths, "..") are refused, and so are text and texture files over kMaxFileBytes.
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,11 @@ class Resources {
   // The texture is cached, and can read its file again should its pixels be let go
   // (Texture2D::MarkNoLongerReadable) and a later engine's renderer draw it.
   std::shared_ptr<Texture2D> LoadTexture(const std::string& path);
+  // Starts decoding a texture on a thread of its own, so that the LoadTexture which will
+  // want it later (a popup's atlas) finds its pixels ready instead of stopping a frame to
+  // decode them. The file is read here; LoadTexture waits for a decode still under way.
+  // Nothing happens for a texture already loaded or on its way.
+  void PrefetchTexture(const std::string& path);
   // Reads and decodes a texture file without caching; false (logged) when it cannot.
   bool DecodeTexture(const std::string& path, PixelImage& out) const;
   std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);
@@ -51,8 +57,13 @@ class Resources {
   void ClearCache();
 
  private:
+  bool ReadTextureFile(const std::string& path, std::vector<std::uint8_t>& bytes) const;
+  bool DecodeTextureBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, PixelImage& out) const;
+
   std::string assetsPath_;
   ImageCodec* codec_ = nullptr;
+  // Read but not yet decoded or not yet asked for; a decode that failed gives an empty image.
+  std::map<std::string, std::future<PixelImage>> prefetched_;
   std::map<std::string, std::string> texts_;
   std::map<std::string, std::weak_ptr<Texture2D>> textures_;
   std::map<std::string, std::shared_ptr<Texture2D>> textureHold_;

@@ -78,6 +78,8 @@ class GameWorldBuilder {
 
   void Build() {
     LoadTexts();
+    // The board's atlas decodes on a thread while the UI's decodes here.
+    ui::UIAtlas::PrefetchImage(v::kBoardAtlasName);
     uiAtlas_ = LoadAtlas(v::kUiAtlasName);
     boardAtlas_ = LoadAtlas(v::kBoardAtlasName);
     BuildWorldMapStandIn();

@@ -306,14 +306,17 @@ class WorldMapBuilder {
   WorldMapBuildResult Build() {
     LoadLayout();
     PrepareManager();
-    // The pictures in two rounds, each decoded, packed and handed to the renderer before the
-    // next is decoded: the ground (ocean, intro backdrop, continents), then the nations.
-    DecodeGround();
+    // Every picture is decoded in one pass over the workers (two passes left them idle while
+    // the largest ground picture finished); then the ground (ocean, intro backdrop,
+    // continents) is packed and handed to the renderer, then the nations, whose pictures
+    // wait meanwhile in their compact parts.
+    WantGround();
+    WantNations();
+    decoder_.DecodeAll();
     BuildMapPanel();
     BuildOcean();
     BuildContinents();
     PackPictures({{"Continent areas", &paged_.continentAreas, 0}, {"Continent lines", &paged_.continentEdges, 0}});
-    DecodeNations();
     BuildNations();
     PackPictures({{"Nation shapes", &paged_.shapes, 2}, {"Nation outlines", &paged_.outlines, 2}});
     BuildZoneLabels();
@@ -348,7 +351,7 @@ class WorldMapBuilder {
     return "Texture/" + in_.dataSetFolder + "/" + kind + "/" + key;
   }
 
-  void DecodeGround() {
+  void WantGround() {
     decoder_.Clear();
     decoder_.Want(world_.ocean.texture);
     // The land behind the intro, blurred: mostly empty over the oceans.
@@ -357,11 +360,9 @@ class WorldMapBuilder {
       decoder_.Want(continent.area.texture, PictureDecoder::Keep::Tiles);
       decoder_.Want(continent.edge.texture, PictureDecoder::Keep::Tiles);
     }
-    decoder_.DecodeAll();
   }
 
-  void DecodeNations() {
-    decoder_.Clear();
+  void WantNations() {
     const auto* table = Table();
     for (const ZoneEntry& zone : world_.zones) {
       for (const NationEntry& nation : zone.nations) {
@@ -370,7 +371,6 @@ class WorldMapBuilder {
         decoder_.Want(NationPath("Edge", nation.name), PictureDecoder::Keep::Parts);
       }
     }
-    decoder_.DecodeAll();
   }
 
   // ---- Small makers ----

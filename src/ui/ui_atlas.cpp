@@ -146,6 +146,32 @@ std::shared_ptr<UIAtlas> UIAtlas::FromJson(const std::string& name, const std::s
   return atlas;
 }
 
+namespace {
+
+// The image a sprite table names ("image"), its atlas's own name by default.
+std::string ImageFileName(const std::string& name, const std::string& json) {
+  const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+  if (root.is_object()) {
+    const auto named = root.find("image");
+    if (named != root.end() && named->is_string()) return named->get<std::string>();
+  }
+  return name + ".png";
+}
+
+std::string ImageResourcePath(const std::string& image) {
+  return "Atlas/" + std::filesystem::path(image).replace_extension().generic_string();
+}
+
+}  // namespace
+
+void UIAtlas::PrefetchImage(const std::string& name) {
+  engine::Engine* running = engine::Engine::Current();
+  if (running == nullptr) return;
+  const std::optional<std::string> json = running->resources().TryLoadText("Atlas/" + name);
+  if (!json) return;  // Load says so
+  running->resources().PrefetchTexture(ImageResourcePath(ImageFileName(name, *json)));
+}
+
 std::shared_ptr<UIAtlas> UIAtlas::Load(const std::string& name) {
   engine::Engine* running = engine::Engine::Current();
   if (running == nullptr) {
@@ -164,11 +190,8 @@ std::shared_ptr<UIAtlas> UIAtlas::Load(const std::string& name) {
     engine::Log::Error("UIAtlas: Atlas/" + name + ".json: " + error);
     return nullptr;
   }
-  nlohmann::json root = nlohmann::json::parse(*json, nullptr, false);
-  const auto named = root.find("image");
-  std::string image = named != root.end() && named->is_string() ? named->get<std::string>() : name + ".png";
-  std::string stem = std::filesystem::path(image).replace_extension().generic_string();
-  auto texture = resources.LoadTexture("Atlas/" + stem);
+  const std::string image = ImageFileName(name, *json);
+  auto texture = resources.LoadTexture(ImageResourcePath(image));
   if (!texture) {
     engine::Log::Error("UIAtlas: \"" + name + "\" has no image Atlas/" + image);
     return nullptr;

@@ -22,6 +22,9 @@ class UIAtlas {
 
   // Loads "Atlas/<name>" through the engine's resources. nullptr (and a log line) on failure.
   static std::shared_ptr<UIAtlas> Load(const std::string& name);
+  // Starts decoding the image of "Atlas/<name>" on a thread (Resources::PrefetchTexture), so
+  // that a Load later finds its pixels ready. Nothing when the sprite table is missing.
+  static void PrefetchImage(const std::string& name);
   // Builds an atlas from a sprite table and its texture (which may be null in tests).
   static std::shared_ptr<UIAtlas> FromJson(const std::string& name, const std::string& json,
                                            std::shared_ptr<engine::Texture2D> texture,

@@ -32,10 +32,10 @@ struct Shape {
   float opaquePixels = 0;
 };
 
-// Read through the nation's mask: the picture's own pixels go to the renderer once uploaded.
-Shape MeasureShape(const Nation& nation, const engine::Texture2D& image) {
-  const int width = image.width();
-  const int height = image.height();
+// From the nation's mask: the shape picture's own pixels are let go once the renderer has them.
+Shape MeasureShape(const Nation& nation) {
+  const int width = nation.ShapeWidth();
+  const int height = nation.ShapeHeight();
   Shape shape;
   if (width <= 0 || height <= 0) return shape;
   const int step = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(width) * height / kCentreSamples)));
@@ -110,7 +110,7 @@ void NationNameLabels::BuildNames() {
     Nation* nation = ref.get();
     ui::UITexture* shape = nation != nullptr ? nation->NationTexture() : nullptr;
     if (shape == nullptr || !shape->mainTexture()) continue;
-    const Shape measured = MeasureShape(*nation, *shape->mainTexture());
+    const Shape measured = MeasureShape(*nation);
     if (measured.opaquePixels <= 0) continue;
 
     NationName name;

@@ -60,6 +60,8 @@ std::shared_ptr<ui::UIAtlas> SpriteTableOnly(const std::string& name) {
   return ui::UIAtlas::FromJson(name, *json, nullptr, error);
 }
 
+constexpr const char* kLetterAtlas = "Story";
+
 // The story pictures live in their own atlases, read once per engine like the UI atlas.
 std::shared_ptr<ui::UIAtlas> StoryAtlas(const std::string& name) {
   static std::map<std::string, std::shared_ptr<ui::UIAtlas>> atlases;
@@ -138,7 +140,7 @@ GameObject* BuildIntroLetter(Scene& scene, GameObject* parent) {
   auto* popup = root->AddComponent<IntroLetterPopup>();
   GameObject* content = Content(root);
   ui::UISprite* letter =
-      StorySprite(content, "Story", "Letter", "intro_letter01", kLetterWidth, kLetterHeight, kPictureDepth);
+      StorySprite(content, kLetterAtlas, "Letter", "intro_letter01", kLetterWidth, kLetterHeight, kPictureDepth);
   popup->letterBackGround = letter;
   ClickTo(letter->gameObject(), popup, "OnNextButtonClicked");
   TapAnywhere(root, popup, "OnNextButtonClicked");
@@ -393,6 +395,8 @@ void Register(Scene& scene, const char* name, GameObject* (*build)(Scene&, GameO
 }
 
 }  // namespace
+
+void PrefetchIntroLetterAtlas() { ui::UIAtlas::PrefetchImage(kLetterAtlas); }
 
 void RegisterStoryPopupTemplates(engine::Scene& scene) {
   Register(scene, WorldMapPopupTemplateNames::IntroLetter, BuildIntroLetter);

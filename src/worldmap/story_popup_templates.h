@@ -11,4 +11,8 @@ namespace quillmap {
 
 void RegisterStoryPopupTemplates(engine::Scene& scene);
 
+// Starts decoding the intro letter's atlas on a thread, so that the letter opening as the
+// intro ends finds its picture ready instead of decoding it in that frame.
+void PrefetchIntroLetterAtlas();
+
 }  // namespace quillmap

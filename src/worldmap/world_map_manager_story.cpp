@@ -22,6 +22,7 @@
 #include "ui/ui_widget.h"
 #include "worldmap/continent_object.h"
 #include "worldmap/nation.h"
+#include "worldmap/story_popup_templates.h"
 #include "worldmap/user_data_manager.h"
 #include "worldmap/world_map_manager.h"
 
@@ -86,6 +87,10 @@ void WorldMapManager::IntroAnimation() {
   // A previous intro's last half second must not hand the input back during this one.
   StopRoutine(kEndIntroRoutine);
   SetScrollViewEnabled(false);
+  // The letter opens as the intro ends: its atlas decodes meanwhile, on a thread.
+  if (UserDataManager* progress = UserDataManager::Instance(); progress != nullptr && !progress->IsViewLetter()) {
+    PrefetchIntroLetterAtlas();
+  }
 
   SetCameraSize(WidestCameraSize());
 

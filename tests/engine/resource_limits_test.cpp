@@ -174,5 +174,64 @@ TEST_F(ResourceSizeLimit, AJpegNamedTextureIsNotDecoded) {
   EXPECT_TRUE(log.Contains("not a PNG file"));
 }
 
+// A texture decoded ahead on its own thread loads as the same picture a plain load reads,
+// and once loaded is the cached one: a later prefetch does not decode it again.
+TEST_F(ResourceSizeLimit, APrefetchedTextureLoadsAsItsFileReads) {
+  PixelImage gradient{7, 3, {}};
+  for (int i = 0; i < 7 * 3 * 4; ++i) gradient.rgba.push_back(static_cast<std::uint8_t>(i * 9));
+  Bytes png;
+  std::string error;
+  ASSERT_TRUE(codec_.EncodePng(gradient, png, error)) << error;
+  Write("Gradient.png", png);
+
+  resources_.PrefetchTexture("Gradient");
+  resources_.PrefetchTexture("Gradient");  // already on its way
+  std::shared_ptr<Texture2D> ahead = resources_.LoadTexture("Gradient");
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_EQ(ahead->image().width, 7);
+  EXPECT_EQ(ahead->image().height, 3);
+  EXPECT_EQ(ahead->image().rgba, gradient.rgba);
+
+  resources_.PrefetchTexture("Gradient");
+  EXPECT_EQ(resources_.LoadTexture("Gradient"), ahead);
+  Resources plain(folder_.string(), &codec_);
+  EXPECT_EQ(plain.LoadTexture("Gradient")->image().rgba, ahead->image().rgba);
+}
+
+// What a prefetch cannot read or decode loads as nothing, with the same words a plain load
+// logs; the refusals hold for a prefetch too.
+TEST_F(ResourceSizeLimit, APrefetchThatFailsLoadsNothingAndSaysWhy) {
+  Bytes damaged = Png(4, 4);
+  damaged.resize(damaged.size() / 2);
+  Write("Damaged.png", damaged);
+  Bytes padded = Png(2, 2);
+  padded.resize(Resources::kMaxFileBytes + 1, 0);
+  Write("Padded.png", padded);
+  struct FailedCase {
+    const char* path;
+    const char* said;
+  };
+  for (const FailedCase& failed : {FailedCase{"Damaged", "cannot decode texture 'Damaged'"},
+                                   FailedCase{"Missing", "no texture 'Missing'"},
+                                   FailedCase{"Padded", "refused 'Padded'"},
+                                   FailedCase{"../Outside", "refused '../Outside'"}}) {
+    SCOPED_TRACE(failed.path);
+    resources_.PrefetchTexture(failed.path);
+    Log::Capture log;
+    EXPECT_EQ(resources_.LoadTexture(failed.path), nullptr);
+    EXPECT_TRUE(log.Contains(failed.said));
+  }
+}
+
+// Clearing the cache while a decode is under way waits for it and drops it.
+TEST_F(ResourceSizeLimit, ClearingTheCacheDropsAPrefetch) {
+  Write("Small.png", Png(5, 3));
+  resources_.PrefetchTexture("Small");
+  resources_.ClearCache();
+  std::filesystem::remove(folder_ / "Small.png");
+  Log::Capture log;
+  EXPECT_EQ(resources_.LoadTexture("Small"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::testing
