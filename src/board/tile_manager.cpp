@@ -206,6 +206,7 @@ void TileManager::FitCamera() {
 void TileManager::ResetBoard(const std::vector<engine::Vector2>* recordedMines) {
   Init();
   rules.ResetCells();
+  logicBoardInPlay = false;
   if (recordedMines != nullptr) {
     rules.PlaceMinesAt(*recordedMines);
   } else {
