@@ -81,6 +81,14 @@ GameObject* BuildPauseMenu(Scene& scene, GameObject* parent) {
   PopupLook::Sprite(fullscreen->gameObject(), "Icon", "icon_fullscreen", 56, 56, kTextDepth + 1)
       ->SetColor(PopupLook::InkColour());
   popup->fullscreenSprite = fullscreen;
+  // The logic board switch takes the full-screen row's place, which the board's menu hides.
+  ui::UISprite* logicBoard = SwitchRow(frame, "LogicBoardRow", "ui_logic_board", "ui_button_round_paper", -40,
+                                       popup, "OnLogicBoardButtonClicked");
+  logicBoard->SetDimensions(88, 88);
+  ui::UISprite* logicCheck = PopupLook::Sprite(logicBoard->gameObject(), "Check", "icon_check", 56, 56, kTextDepth + 1);
+  logicCheck->SetColor(PopupLook::InkColour());
+  popup->logicBoardSprite = logicBoard;
+  popup->logicBoardCheck = logicCheck;
   PopupLook::Button(frame, "ResumeButton", "green", "icon_play", "ui_resume", 440, {0, -100, 0}, popup,
                     "OnCancelButtonClicked");
   PopupLook::Button(frame, "RestartButton", "yellow", "icon_retry", "ui_retry", 215, {-112, -210, 0}, popup,
