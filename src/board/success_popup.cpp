@@ -30,6 +30,7 @@ void SuccessPopup::Awake() {
   Expose("OnWorldMapButtonClicked", [this](const std::any&) { OnWorldMapButtonClicked(); });
   Expose("OnRestartButtonClicked", [this](const std::any&) { OnRestartButtonClicked(); });
   Expose("OnReplayButtonClicked", [this](const std::any&) { OnReplayButtonClicked(); });
+  Expose("OnLookAtBoardButtonClicked", [this](const std::any&) { OnLookAtBoardButtonClicked(); });
   Expose("Shake", [this](const std::any&) { Shake(); });
 }
 
@@ -136,6 +137,15 @@ engine::Routine SuccessPopup::ShakeFrame(engine::Ref<engine::GameObject> frame, 
     }
     strength -= 10;
     co_await engine::Seconds{0.1};
+  }
+}
+
+void SuccessPopup::OnLookAtBoardButtonClicked() {
+  if (GameSceneSound* sounds = GameSceneSound::Instance()) sounds->PlaySound(EGameSceneSound::ButtonClick);
+  if (TileManager* board = TileManager::Instance()) {
+    board->LookAtFinishedBoard(gameObject());
+  } else {
+    Destroy(gameObject());
   }
 }
 

@@ -55,6 +55,8 @@ class SuccessPopup : public engine::Component {
   void OnRestartButtonClicked();
   // Watches the game just won played back on the board.
   void OnReplayButtonClicked();
+  // Hides the popup to look at the whole finished board; a tap on the board brings it back.
+  void OnLookAtBoardButtonClicked();
   void CreateFireworkEffect(const engine::Vector3& targetPos);
   void Shake();
 

@@ -252,6 +252,9 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void OnOptionButtonClicked();
   void OnResumeGame();
   void OnShareButtonClicked(engine::GameObject* callerPopup);
+  // A result popup steps aside: it closes and the camera fits the whole finished board; a tap
+  // on the board brings the popup back.
+  void LookAtFinishedBoard(engine::GameObject* resultPopup);
   void OnMakeScreenShotCompleteButtonClicked();
   void OnShareCompleteButtonClicked();
   void OnMagnifyButtonClicked();
