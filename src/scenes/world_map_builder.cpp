@@ -693,7 +693,10 @@ class WorldMapBuilder {
 
     engine::GameObject* rank = Object(panel, "rankUIObject", uiLayer_);
     info->rankUIObject = rank;
-    for (int level = 0; level < 3; ++level) info->labelBestTimeList.push_back(RankRow(rank, level));
+    for (int level = 0; level < 3; ++level) {
+      info->labelBestTimeList.push_back(RankRow(rank, level));
+      info->labelLogicBestTimeList.push_back(LogicRankLabel(info->labelBestTimeList.back()));
+    }
 
     ui::UISprite* start = Sprite(panel, "Start Button", "ui_button_green", 6, true);
     Clickable(start, OnMap(&WorldMapManager::OnStartButtonClicked), "ui_button_green");
@@ -766,6 +769,17 @@ class WorldMapBuilder {
     time->transform()->SetLocalPosition({160, 0, 0});
     time->SetText("--:--:--");
     return time;
+  }
+
+  // The logic board's best time, a small line under the row's time; hidden until there is one.
+  ui::UILabel* LogicRankLabel(ui::UILabel* time) {
+    ui::UILabel* logic = Label(time->gameObject()->parent(), "Logic Time", 16, kInk, 5);
+    logic->SetAlignment(ui::UILabel::Alignment::Right);
+    logic->SetPivot(ui::UIWidget::Pivot::Right);
+    logic->SetDimensions(300, 20);
+    logic->transform()->SetLocalPosition({160, -14, 0});
+    logic->gameObject()->SetActive(false);
+    return logic;
   }
 
   void BuildTouchEffects() {

@@ -123,6 +123,7 @@ engine::Routine NationInfoUI::LoadRoutine(NationInfoData data) {
   FillCounts(data);
   FillStartLevel();
   FillBestTimes(data);
+  FillLogicBestTimes(data);
   FillShape(data);
   StartRoutine(kAppearRoutine, AppearRoutine());
 }
@@ -154,6 +155,30 @@ void NationInfoUI::FillBestTimes(const NationInfoData& data) {
     }
     if (level == currentLevel) {
       if (ui::UITexture* shape = nationTexture.get()) shape->SetColor(clearColor);
+    }
+  }
+}
+
+// A row with a logic board record shows its time on a second line, the normal one lifted
+// above it.
+void NationInfoUI::FillLogicBestTimes(const NationInfoData& data) {
+  const UserDataManager* progress = UserDataManager::Instance();
+  std::vector<std::optional<ClearNationData>> records;
+  if (progress != nullptr) records = progress->GetLogicClearNationDataListByAllLevel(data.name);
+  for (int level = 0; level < static_cast<int>(labelLogicBestTimeList.size()); ++level) {
+    ui::UILabel* logic = labelLogicBestTimeList[level].get();
+    if (logic == nullptr) continue;
+    const bool kept = level < static_cast<int>(records.size()) && records[level] && !records[level]->timeList.empty();
+    logic->gameObject()->SetActive(kept);
+    if (kept) {
+      logic->SetText(ui::Localization::Get("ui_logic_board_best") + " " +
+                     FormatBestTime(records[level]->timeList.front()));
+    }
+    ui::UILabel* time = level < static_cast<int>(labelBestTimeList.size()) ? labelBestTimeList[level].get() : nullptr;
+    if (time != nullptr) {
+      engine::Vector3 at = time->transform()->localPosition();
+      at.y = kept ? 9.0f : 0.0f;
+      time->transform()->SetLocalPosition(at);
     }
   }
 }

@@ -36,6 +36,8 @@ class NationInfoUI : public animation::TransformBehaviour {
   engine::Ref<ui::UILabel> labelMines;
   engine::Ref<ui::UILabel> labelStartLevel;  // "Level: Hard", on the start button
   std::vector<engine::Ref<ui::UILabel>> labelBestTimeList;  // index = ELevel
+  // The logic boards' best times, under the normal ones; shown only where there is one.
+  std::vector<engine::Ref<ui::UILabel>> labelLogicBestTimeList;  // index = ELevel
   engine::Ref<engine::GameObject> rankUIObject;
   engine::Ref<ui::UIWidget> mapInfoObject;
   std::optional<NationInfoData> nationInfoData;
@@ -67,6 +69,7 @@ class NationInfoUI : public animation::TransformBehaviour {
   void FillCounts(const NationInfoData& data);
   void FillStartLevel();
   void FillBestTimes(const NationInfoData& data);
+  void FillLogicBestTimes(const NationInfoData& data);
   void FillShape(const NationInfoData& data);
 };
 

@@ -189,6 +189,17 @@ std::optional<ClearNationData> UserDataManager::GetLogicClearNationData(
   return ClearNationData::Parse(nationName, found->second);
 }
 
+std::vector<std::optional<ClearNationData>> UserDataManager::GetLogicClearNationDataListByAllLevel(
+    const std::string& nationName) const {
+  std::vector<std::optional<ClearNationData>> records;
+  for (const ClearNationMap& map : logicClearNationDataList) {
+    auto found = map.find(nationName);
+    records.push_back(found != map.end() ? ClearNationData::Parse(nationName, found->second)
+                                         : std::nullopt);
+  }
+  return records;
+}
+
 void UserDataManager::RecordLogicClearTime(const std::string& nationName, double time) {
   const int level = CurrentLevel();
   if (level < 0 || level >= static_cast<int>(logicClearNationDataList.size())) {

@@ -55,6 +55,8 @@ class UserDataManager : public SceneSingleton<UserDataManager> {
   // The logic boards' records, as the normal ones above.
   std::string LogicLevelKey(int level) const;
   std::optional<ClearNationData> GetLogicClearNationData(const std::string& nationName) const;
+  std::vector<std::optional<ClearNationData>> GetLogicClearNationDataListByAllLevel(
+      const std::string& nationName) const;
   // A won logic board at the current level: the time joins the nation's best five there.
   void RecordLogicClearTime(const std::string& nationName, double time);
 

@@ -185,3 +185,34 @@ TEST_F(NationPanel, NoRowChangesNothing) {
 
 }  // namespace
 }  // namespace quillmap::testing
+
+namespace quillmap::testing {
+namespace {
+
+TEST_F(NationPanel, LogicBoardBestTimesShowBesideTheNormalOnesOnlyWhereKept) {
+  for (int i = 0; i < 3; ++i) {
+    panel_->labelLogicBestTimeList.push_back(
+        h.scene().CreateGameObject("Logic " + std::to_string(i), panel_->rankUIObject.get())->AddComponent<ui::UILabel>());
+  }
+  level_->currentLevel = 1;
+  progress_->SetClearNationData("Chile", "83.5");
+  progress_->RecordLogicClearTime("Chile", 61.5);
+  progress_->RecordLogicClearTime("Chile", 70);
+  level_->currentLevel = 2;
+  progress_->RecordLogicClearTime("Chile", 5);  // a logic record alone is not a clear
+
+  panel_->SetNationInfoData(&Row("Chile"));
+  h.StepSeconds(0.7);
+  ASSERT_TRUE(panel_->IsShowUI());
+  EXPECT_FALSE(panel_->labelLogicBestTimeList[0]->gameObject()->activeSelf());
+  ASSERT_TRUE(panel_->labelLogicBestTimeList[1]->gameObject()->activeSelf());
+  EXPECT_NE(panel_->labelLogicBestTimeList[1]->text().find("01:01:500"), std::string::npos)
+      << panel_->labelLogicBestTimeList[1]->text();
+  EXPECT_EQ(panel_->labelBestTimeList[1]->text(), "01:23:500") << "the normal best stays beside it";
+  EXPECT_NE(panel_->labelLogicBestTimeList[2]->text().find("00:05:00"), std::string::npos);
+  EXPECT_EQ(panel_->labelBestTimeList[2]->text(), "--:--:--");
+  EXPECT_EQ(panel_->nationTexture->color(), Nation::noClearColor) << "level 2 is not cleared by a logic board";
+}
+
+}  // namespace
+}  // namespace quillmap::testing
