@@ -4,6 +4,7 @@
 // TileManager creates it and sends it "SetData" (a SuccessPopupData) right away.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/component.h"
@@ -18,8 +19,10 @@ class UILabel;
 
 namespace quillmap {
 
+class ClearNationData;
 class Nation;
 class RawMapData;
+class UserDataManager;
 
 class SuccessPopup : public engine::Component {
  public:
@@ -73,6 +76,7 @@ class SuccessPopup : public engine::Component {
   void OnDestroy() override;
 
  private:
+  static std::optional<ClearNationData> BestRecord(const UserDataManager& userData, const std::string& nationKey);
   engine::Routine FireworkRoutine();
   bool reportedMissingFirework_ = false;
 };

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "board/map_loader.h"
+#include "board/success_popup.h"
 #include "board_fixture.h"
 #include "logic/board_shape.h"
 #include "logic/deduction_solver.h"
@@ -140,6 +141,9 @@ TEST_F(LogicBoardTest, ALogicWinKeepsItsTimeApartAndLeavesTheNormalRecordAlone) 
   const std::optional<ClearNationData> normal = userData->GetClearNationData("Testland");
   ASSERT_TRUE(normal);
   EXPECT_EQ(normal->timeList, (std::vector<double>{40}));
+  // The popup measures the win against the logic record, not the normal one.
+  EXPECT_EQ(SuccessPopup::BestTime(50, "Testland"), 12.5);
+  EXPECT_FALSE(SuccessPopup::IsNewBest(20, "Testland"));
 
   // Kept on disk under its own key, read back by a fresh load.
   EXPECT_TRUE(Utility::isValueStored(userData->LogicLevelKey(userData->CurrentLevel())));
