@@ -16,8 +16,11 @@
 #include "engine/transform.h"
 #include "shell/e_level.h"
 #include "shell/game_manager.h"
+#include "services/game_scene_sound.h"
 #include "shell/world_map_view.h"
+#include "storage/option_manager.h"
 #include "ui/localization.h"
+#include "ui/ui_sprite.h"
 #include "ui/ui_label.h"
 #include "ui/ui_texture.h"
 #include "ui/ui_widget.h"
@@ -113,6 +116,7 @@ void NationInfoUI::SetNationInfoData(const NationInfoData* data) {
     name->SetText(ui::Localization::Get(data->name));
   }
   FillStartLevel();
+  FillLogicBoardSwitch();
   if (ui::UIWidget* info = mapInfoObject.get()) info->SetAlpha(0);
   if (!gameObject()->activeInHierarchy()) return;
   StartRoutine(LoadRoutine(*data));
@@ -157,6 +161,17 @@ void NationInfoUI::FillBestTimes(const NationInfoData& data) {
       if (ui::UITexture* shape = nationTexture.get()) shape->SetColor(clearColor);
     }
   }
+}
+
+void NationInfoUI::FillLogicBoardSwitch() {
+  if (ui::UISprite* check = logicBoardCheck.get()) check->gameObject()->SetActive(OptionManager::Instance().LogicBoard());
+}
+
+void NationInfoUI::OnLogicBoardSwitchClicked() {
+  if (GameSceneSound* sounds = GameSceneSound::Instance()) sounds->PlaySound(EGameSceneSound::ButtonClick);
+  OptionManager& options = OptionManager::Instance();
+  options.SetLogicBoard(!options.LogicBoard());
+  FillLogicBoardSwitch();
 }
 
 // A row with a logic board record shows its time on a second line, the normal one lifted
