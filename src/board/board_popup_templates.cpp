@@ -473,6 +473,8 @@ GameObject* BuildSuccess(Scene& scene, GameObject* parent) {
   popup->replayButtonObject = PopupLook::Button(frame, "ReplayButton", "paper", "icon_replay", "ui_replay", 496,
                                                 {0, -262, 0}, popup, "OnReplayButtonClicked");
   popup->fireworkTemplate = BoardPopupTemplateNames::Firework;
+  PopupLook::RoundButton(frame, "LookAtBoardButton", "paper", "icon_magnifier", 84,
+                         {-kResultWidth / 2.0f + 30, kSuccessHeight / 2.0f - 30, 0}, popup, "OnLookAtBoardButtonClicked");
   PopupLook::BackKeyTo(root, popup, "OnWorldMapButtonClicked");
   PopupLook::Finish(root);
   return root;
@@ -489,6 +491,8 @@ GameObject* BuildFail(Scene& scene, GameObject* parent) {
   PopupLook::Label(frame, kGameFiguresLabelName, "", 24, 460, kTextDepth, {0, 106, 0})->SetColor(PopupLook::InkColour());
   PopupLook::RoundButton(frame, "CloseButton", "red", "icon_close", 84, {kResultWidth / 2.0f - 30, kFailHeight / 2.0f - 30, 0},
                          popup, "OnCancelButtonClicked");
+  PopupLook::RoundButton(frame, "LookAtBoardButton", "paper", "icon_magnifier", 84,
+                         {-kResultWidth / 2.0f + 30, kFailHeight / 2.0f - 30, 0}, popup, "OnLookAtBoardButtonClicked");
   PopupLook::Button(frame, "RetryButton", "green", "icon_retry", "ui_retry", 380, {0, 40, 0}, popup,
                     "OnRestartButtonClicked");
   PopupLook::Button(frame, "ShareButton", "yellow", "icon_share", "ui_share", 380, {0, -70, 0}, popup,

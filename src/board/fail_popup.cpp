@@ -16,6 +16,7 @@ void FailPopup::Awake() {
   Expose("OnCancelButtonClicked", [this](const std::any&) { OnCancelButtonClicked(); });
   Expose("OnShareButtonClicked", [this](const std::any&) { OnShareButtonClicked(); });
   Expose("OnReplayButtonClicked", [this](const std::any&) { OnReplayButtonClicked(); });
+  Expose("OnLookAtBoardButtonClicked", [this](const std::any&) { OnLookAtBoardButtonClicked(); });
   Expose("Shake", [this](const std::any&) { Shake(); });
 }
 
@@ -51,5 +52,14 @@ void FailPopup::OnReplayButtonClicked() {
 }
 
 void FailPopup::Shake() { StartRoutine("Shake", SuccessPopup::ShakeFrame(popupObj, SHAKE_STRENGTH)); }
+
+void FailPopup::OnLookAtBoardButtonClicked() {
+  if (GameSceneSound* sounds = GameSceneSound::Instance()) sounds->PlaySound(EGameSceneSound::ButtonClick);
+  if (TileManager* board = TileManager::Instance()) {
+    board->LookAtFinishedBoard(gameObject());
+  } else {
+    Destroy(gameObject());
+  }
+}
 
 }  // namespace quillmap

@@ -20,6 +20,8 @@ class FailPopup : public engine::Component {
   void OnShareButtonClicked();
   // Watches the game just lost played back on the board.
   void OnReplayButtonClicked();
+  // Hides the popup to look at the whole finished board; a tap on the board brings it back.
+  void OnLookAtBoardButtonClicked();
   void Shake();
 
   void Awake() override;

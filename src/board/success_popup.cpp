@@ -30,6 +30,7 @@ void SuccessPopup::Awake() {
   Expose("OnWorldMapButtonClicked", [this](const std::any&) { OnWorldMapButtonClicked(); });
   Expose("OnRestartButtonClicked", [this](const std::any&) { OnRestartButtonClicked(); });
   Expose("OnReplayButtonClicked", [this](const std::any&) { OnReplayButtonClicked(); });
+  Expose("OnLookAtBoardButtonClicked", [this](const std::any&) { OnLookAtBoardButtonClicked(); });
   Expose("Shake", [this](const std::any&) { Shake(); });
 }
 
@@ -43,10 +44,18 @@ void SuccessPopup::SetData(Nation* nation, const RawMapData* /*rawMapData*/, dou
   if (labelNewBest) labelNewBest->gameObject()->SetActive(isNewBest);
 }
 
+// A logic board's win is measured against the logic boards' record, kept apart from the other.
+std::optional<ClearNationData> SuccessPopup::BestRecord(const UserDataManager& userData,
+                                                        const std::string& nationKey) {
+  const TileManager* board = TileManager::Instance();
+  const bool logicBoard = board != nullptr && board->logicBoardInPlay && board->nationInfoData.name == nationKey;
+  return logicBoard ? userData.GetLogicClearNationData(nationKey) : userData.GetClearNationData(nationKey);
+}
+
 bool SuccessPopup::IsNewBest(double currentTime, const std::string& nationKey) {
   const UserDataManager* userData = UserDataManager::Instance();
   if (userData == nullptr || nationKey.empty()) return false;
-  const std::optional<ClearNationData> record = userData->GetClearNationData(nationKey);
+  const std::optional<ClearNationData> record = BestRecord(*userData, nationKey);
   // Equal when the popup opens again over the won board: the record holds this win by then.
   return !record || record->timeList.empty() || currentTime <= record->timeList.front();
 }
@@ -55,7 +64,7 @@ bool SuccessPopup::IsNewBest(double currentTime, const std::string& nationKey) {
 double SuccessPopup::BestTime(double currentTime, const std::string& nationKey) {
   const UserDataManager* userData = UserDataManager::Instance();
   if (userData == nullptr || nationKey.empty()) return currentTime;
-  const std::optional<ClearNationData> record = userData->GetClearNationData(nationKey);
+  const std::optional<ClearNationData> record = BestRecord(*userData, nationKey);
   if (!record || record->timeList.empty()) return currentTime;
   const double best = record->timeList.front();
   return best < currentTime ? best : currentTime;
@@ -136,6 +145,15 @@ engine::Routine SuccessPopup::ShakeFrame(engine::Ref<engine::GameObject> frame, 
     }
     strength -= 10;
     co_await engine::Seconds{0.1};
+  }
+}
+
+void SuccessPopup::OnLookAtBoardButtonClicked() {
+  if (GameSceneSound* sounds = GameSceneSound::Instance()) sounds->PlaySound(EGameSceneSound::ButtonClick);
+  if (TileManager* board = TileManager::Instance()) {
+    board->LookAtFinishedBoard(gameObject());
+  } else {
+    Destroy(gameObject());
   }
 }
 

@@ -4,6 +4,7 @@
 // TileManager creates it and sends it "SetData" (a SuccessPopupData) right away.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/component.h"
@@ -18,8 +19,10 @@ class UILabel;
 
 namespace quillmap {
 
+class ClearNationData;
 class Nation;
 class RawMapData;
+class UserDataManager;
 
 class SuccessPopup : public engine::Component {
  public:
@@ -55,6 +58,8 @@ class SuccessPopup : public engine::Component {
   void OnRestartButtonClicked();
   // Watches the game just won played back on the board.
   void OnReplayButtonClicked();
+  // Hides the popup to look at the whole finished board; a tap on the board brings it back.
+  void OnLookAtBoardButtonClicked();
   void CreateFireworkEffect(const engine::Vector3& targetPos);
   void Shake();
 
@@ -71,6 +76,7 @@ class SuccessPopup : public engine::Component {
   void OnDestroy() override;
 
  private:
+  static std::optional<ClearNationData> BestRecord(const UserDataManager& userData, const std::string& nationKey);
   engine::Routine FireworkRoutine();
   bool reportedMissingFirework_ = false;
 };

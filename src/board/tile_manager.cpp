@@ -207,6 +207,7 @@ void TileManager::FitCamera() {
 void TileManager::ResetBoard(const std::vector<engine::Vector2>* recordedMines) {
   Init();
   rules.ResetCells();
+  logicBoardInPlay = false;
   if (recordedMines != nullptr) {
     rules.PlaceMinesAt(*recordedMines);
   } else {

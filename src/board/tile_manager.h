@@ -116,6 +116,8 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   inline static const std::string CLOCK_ZERO = "00:00:000";
   inline static const std::string MAP_MISSING_KEY = "ui_map_missing";
   inline static const std::string REPLAY_REFUSED_KEY = "ui_replay_refused";
+  // Shown when a logic board could not be laid out in time and a normal board is played.
+  inline static const std::string LOGIC_BOARD_FALLBACK_KEY = "ui_logic_board_fallback";
 
   TileManager();
   ~TileManager() override;
@@ -176,6 +178,11 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   double timer = 0;
   // The game ended in a win (which result popup a tap on the ended board brings back).
   bool isSuccess = false;
+  // This game's mines were laid out to clear without a guess (the option was on and the
+  // layout was found in time).
+  bool logicBoardInPlay = false;
+  // Wall-clock budget of a logic board's layout at the first opening.
+  double logicBoardBudgetSeconds = 1.0;
 
   // ---- Rules ----
   // The board's rules and state; the fields below read it under the names the scene code,
@@ -255,6 +262,9 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void OnOptionButtonClicked();
   void OnResumeGame();
   void OnShareButtonClicked(engine::GameObject* callerPopup);
+  // A result popup steps aside: it closes and the camera fits the whole finished board; a tap
+  // on the board brings the popup back.
+  void LookAtFinishedBoard(engine::GameObject* resultPopup);
   void OnMakeScreenShotCompleteButtonClicked();
   void OnShareCompleteButtonClicked();
   void OnMagnifyButtonClicked();
@@ -378,6 +388,10 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void PlaceOpenEffects(const BoardMoveEvents& events, const engine::Vector2& tapped);
   DrawNumber EngineDraw();
   void RecordClearTime();
+  // With the logic board option on, lays out the mines from the first opening at first; the
+  // cells to open besides it (a zero on every other island). Nothing when it is off, or the
+  // layout failed (a notice says so and the mines stay as they were).
+  std::vector<engine::Vector2> LayOutLogicBoardAt(const engine::Vector2& firstOpening);
   engine::Routine TimerRoutine();
 
   // A player's statistics (tile_manager_statistics.cpp).

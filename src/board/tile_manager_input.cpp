@@ -431,6 +431,11 @@ engine::Routine TileManager::LongClickRoutine() {
 
 void TileManager::StartZoomIn(const engine::Vector3& point) { StartRoutine(kZoomInRoutine, ZoomInRoutine(point)); }
 
+void TileManager::LookAtFinishedBoard(engine::GameObject* resultPopup) {
+  if (resultPopup != nullptr) Destroy(resultPopup);
+  if (tileMode == ETileMode::GameOver) StartZoomOut(0);
+}
+
 void TileManager::StartZoomOut(float delaySeconds) {
   StartRoutine(kZoomOutRoutine, ZoomOutRoutine(delaySeconds));
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/logic_board_layout.h"
 #include "board/tile_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -12,6 +13,7 @@
 #include "replay/replay_manager.h"
 #include "services/event_tracking_manager.h"
 #include "shell/game_manager.h"
+#include "storage/option_manager.h"
 #include "worldmap/clear_nation_data.h"
 #include "worldmap/user_data_manager.h"
 
@@ -78,12 +80,50 @@ void TileManager::CheckClickedTile(const engine::Vector2& coord) {
     SetFlagTile(coord);
     return;
   }
+  const std::vector<engine::Vector2> islandOpenings =
+      rules.FirstOpeningDone() ? std::vector<engine::Vector2>{} : LayOutLogicBoardAt(coord);
   RecordAction(coord, ReplayDataActionType::LClick);
   const BoardMoveEvents& events = rules.Open(coord, EngineDraw());
   if (events.outcome == BoardMoveEvents::Outcome::Ignored) return;
   PlayOpening(events);
   if (events.outcome == BoardMoveEvents::Outcome::MineHit) return;
   PlaceOpenEffects(events, coord);
+  // The other islands' starts open with the first tap; each is recorded as a tap of its own
+  // so that a replay opens them in the same frame.
+  for (const engine::Vector2& start : islandOpenings) {
+    RecordAction(start, ReplayDataActionType::LClick);
+    const BoardMoveEvents& opened = rules.Open(start, EngineDraw());
+    if (opened.outcome == BoardMoveEvents::Outcome::Opened) PlaceOpenEffects(opened, start);
+  }
+}
+
+std::vector<engine::Vector2> TileManager::LayOutLogicBoardAt(const engine::Vector2& firstOpening) {
+  // Fixed-mine maps keep their mines; a replay keeps the recorded ones.
+  if (IsReplaying() || rawMapData.difficulty == 0 || !OptionManager::Instance().LogicBoard()) return {};
+  LogicBoardRequest request;
+  request.grid = rawMapData.rawTileData;
+  request.cols = rawMapData.cols;
+  request.rows = rawMapData.rows;
+  request.mineCount = rules.MineCount();
+  request.firstCell = firstOpening;
+  request.seed = static_cast<std::uint64_t>(engine()->random().Range(0, 1 << 30)) << 30 |
+                 static_cast<std::uint64_t>(engine()->random().Range(0, 1 << 30));
+  request.budgetSeconds = logicBoardBudgetSeconds;
+  request.now = [platform = &engine()->platform()] { return platform->NowSeconds(); };
+  const LogicBoardLayout layout = LayOutLogicBoard(request);
+  if (!layout.made) {
+    engine::Log::Warning("TileManager: no logic board for {} in {:.3f} s ({}); a normal board is played",
+                         NationKey(), layout.seconds, layout.whyNotMade);
+    engine::GameObject* notice = AddPopup(boardNoticePopupTemplate);
+    if (notice != nullptr) notice->SendMessage("SetMessage", BoardNoticeData{LOGIC_BOARD_FALLBACK_KEY});
+    return {};
+  }
+  engine::Log::Info("TileManager: logic board for {} laid out in {:.3f} s ({} tries, {} perturbations)",
+                    NationKey(), layout.seconds, layout.tries, layout.perturbations);
+  rules.PlaceMinesAt(layout.mines);
+  logicBoardInPlay = true;
+  if (ReplayManager* replay = ReplayManager::Instance()) replay->SetMineList(mineList);
+  return {layout.openings.begin() + 1, layout.openings.end()};
 }
 
 void TileManager::PlayOpening(const BoardMoveEvents& events) {
@@ -171,6 +211,10 @@ void TileManager::RecordClearTime() {
   if (userData == nullptr) {
     engine::Log::Error("TileManager: no player progress in the scene to keep the time of {}",
                        NationKey());
+    return;
+  }
+  if (logicBoardInPlay) {
+    userData->RecordLogicClearTime(NationKey(), timer);
     return;
   }
   std::optional<ClearNationData> record = userData->GetClearNationData(NationKey());

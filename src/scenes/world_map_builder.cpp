@@ -803,7 +803,11 @@ class WorldMapBuilder {
 
     engine::GameObject* rank = Object(panel, "rankUIObject", uiLayer_);
     info->rankUIObject = rank;
-    for (int level = 0; level < 3; ++level) info->labelBestTimeList.push_back(RankRow(rank, level));
+    for (int level = 0; level < 3; ++level) {
+      info->labelBestTimeList.push_back(RankRow(rank, level));
+      info->labelLogicBestTimeList.push_back(LogicRankLabel(info->labelBestTimeList.back()));
+    }
+    LogicBoardSwitch(panel, info);
 
     ui::UISprite* start = Sprite(panel, "Start Button", "ui_button_green", 6, true);
     Clickable(start, OnMap(&WorldMapManager::OnStartButtonClicked), "ui_button_green");
@@ -876,6 +880,38 @@ class WorldMapBuilder {
     time->transform()->SetLocalPosition({160, 0, 0});
     time->SetText("--:--:--");
     return time;
+  }
+
+  // The logic board switch: its caption, and a round button that shows a check when on.
+  void LogicBoardSwitch(engine::GameObject* panel, quillmap::NationInfoUI* info) {
+    engine::GameObject* row = Object(panel, "Logic Board", uiLayer_);
+    ui::UISprite* back = Sprite(row, "Back", "ui_row_back", 4, true);
+    layout_->Place(back, &Places::infoLogicBoard);
+    ui::UILabel* caption = Label(back->gameObject(), "Caption", v::kCounterFontSize, kInk, 5, true);
+    caption->SetLocalizationKey("ui_logic_board");
+    caption->SetAlignment(ui::UILabel::Alignment::Left);
+    caption->SetPivot(ui::UIWidget::Pivot::Left);
+    caption->SetDimensions(250, 34);
+    caption->transform()->SetLocalPosition({-160, 0, 0});
+    ui::UISprite* toggle = Sprite(back->gameObject(), "Switch", "ui_button_round_paper", 5);
+    toggle->SetDimensions(40, 40);
+    toggle->transform()->SetLocalPosition({140, 0, 0});
+    Clickable(toggle, [info] { info->OnLogicBoardSwitchClicked(); }, "ui_button_round_paper");
+    ui::UISprite* check = Sprite(toggle->gameObject(), "Check", "icon_check", 6);
+    check->SetDimensions(28, 28);
+    check->SetColor(kInk);
+    info->logicBoardCheck = check;
+  }
+
+  // The logic board's best time, a small line under the row's time; hidden until there is one.
+  ui::UILabel* LogicRankLabel(ui::UILabel* time) {
+    ui::UILabel* logic = Label(time->gameObject()->parent(), "Logic Time", 16, kInk, 5);
+    logic->SetAlignment(ui::UILabel::Alignment::Right);
+    logic->SetPivot(ui::UIWidget::Pivot::Right);
+    logic->SetDimensions(300, 20);
+    logic->transform()->SetLocalPosition({160, -14, 0});
+    logic->gameObject()->SetActive(false);
+    return logic;
   }
 
   void BuildTouchEffects() {

@@ -85,6 +85,7 @@ void LayOutInfoPanel(float w, float h, WorldMapScreenPlaces& p) {
     rank = At(frameX, y, rowWidth, 44);
     y -= 52;
   }
+  p.infoLogicBoard = At(frameX, y, rowWidth, 44);
   p.infoCloseButton = At(p.infoFrame.right() - 30, p.infoFrame.top() - 30, 64, 64);
   // The start button keeps this y; its x follows the enlarged nation (code sets it).
   const float startY = p.portrait ? p.infoFrame.top() + kGap + 36 : -h / 2 + kMargin + 36;

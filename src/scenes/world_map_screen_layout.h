@@ -45,6 +45,7 @@ struct WorldMapScreenPlaces {
   WidgetPlace screen;
   WidgetPlace infoFrame, infoName, infoTiles, infoMines;
   WidgetPlace infoRank[3];
+  WidgetPlace infoLogicBoard;  // the logic board switch, under the best times
   WidgetPlace infoStartButton, infoCloseButton;
   // The room the info panel and its Start button leave free: a picked nation is framed in it.
   WidgetPlace framing;

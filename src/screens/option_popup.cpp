@@ -27,11 +27,13 @@ void OptionPopup::Awake() {
   Expose("OnSfxButtonClicked", [this](const std::any&) { OnSfxButtonClicked(); });
   Expose("OnVibrateButtonClicked", [this](const std::any&) { OnVibrateButtonClicked(); });
   Expose("OnFullScreenButtonClicked", [this](const std::any&) { OnFullScreenButtonClicked(); });
+  Expose("OnLogicBoardButtonClicked", [this](const std::any&) { OnLogicBoardButtonClicked(); });
 }
 
 void OptionPopup::Start() {
   ShowRow(vibrateSprite, true);
   ShowRow(fullscreenSprite, false);
+  ShowRow(logicBoardSprite, true);
   ResetOption();
 }
 
@@ -39,6 +41,7 @@ void OptionPopup::ResetOption() {
   const OptionManager& options = OptionManager::Instance();
   if (vibrateSprite) vibrateSprite->SetSpriteName(options.Vibrate() ? SPRITE_VIBRATE_ON : SPRITE_VIBRATE_OFF);
   if (sfxSprite) sfxSprite->SetSpriteName(options.SFX() ? SPRITE_SOUND_ON : SPRITE_SOUND_OFF);
+  if (logicBoardCheck) logicBoardCheck->gameObject()->SetActive(options.LogicBoard());
 }
 
 void OptionPopup::PlayClick() {
@@ -80,6 +83,13 @@ void OptionPopup::OnVibrateButtonClicked() {
   PlayClick();
   OptionManager& options = OptionManager::Instance();
   options.SetVibrate(!options.Vibrate());
+  ResetOption();
+}
+
+void OptionPopup::OnLogicBoardButtonClicked() {
+  PlayClick();
+  OptionManager& options = OptionManager::Instance();
+  options.SetLogicBoard(!options.LogicBoard());
   ResetOption();
 }
 

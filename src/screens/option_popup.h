@@ -1,6 +1,6 @@
 #pragma once
-// The board's pause menu: resume, restart, back to the world map, and the sound and vibration
-// switches, whose sprites show the saved options. The board sets its paused flag before it
+// The board's pause menu: resume, restart, back to the world map, and the sound, vibration
+// and logic board switches, whose sprites show the saved options. The board sets its paused flag before it
 // opens the menu; every way out but the world map clears it again.
 
 #include <string>
@@ -25,6 +25,9 @@ class OptionPopup : public engine::Component {
   engine::Ref<ui::UISprite> sfxSprite;
   engine::Ref<ui::UISprite> vibrateSprite;
   engine::Ref<ui::UISprite> fullscreenSprite;
+  // The logic board switch (its row shows on the board) and the check it shows when on.
+  engine::Ref<ui::UISprite> logicBoardSprite;
+  engine::Ref<ui::UISprite> logicBoardCheck;
   // The world map's controller, told "OnFullScreenButtonClicked" by name (its row is hidden
   // on the board, so nothing calls it there today).
   engine::Ref<engine::GameObject> fullScreenHandler;
@@ -36,6 +39,8 @@ class OptionPopup : public engine::Component {
   void OnSfxButtonClicked();
   void OnVibrateButtonClicked();
   void OnFullScreenButtonClicked();
+  // Takes effect at the next first opening: a board not yet opened is laid out with it.
+  void OnLogicBoardButtonClicked();
 
   void Awake() override;
   void Start() override;

@@ -70,22 +70,30 @@ GameObject* BuildPauseMenu(Scene& scene, GameObject* parent) {
   PopupLook::Title(frame, kPauseHeight, "ui_pause", 360);
   PopupLook::RoundButton(frame, "CloseButton", "red", "icon_close", 84,
                          {kPauseWidth / 2.0f - 30, kPauseHeight / 2.0f - 30, 0}, popup, "OnCancelButtonClicked");
-  popup->sfxSprite = SwitchRow(frame, "SoundRow", "ui_sound", OptionPopup::SPRITE_SOUND_ON, 180, popup,
+  popup->sfxSprite = SwitchRow(frame, "SoundRow", "ui_sound", OptionPopup::SPRITE_SOUND_ON, 200, popup,
                                "OnSfxButtonClicked");
-  popup->vibrateSprite = SwitchRow(frame, "VibrateRow", "ui_vibration", OptionPopup::SPRITE_VIBRATE_ON, 70, popup,
+  popup->vibrateSprite = SwitchRow(frame, "VibrateRow", "ui_vibration", OptionPopup::SPRITE_VIBRATE_ON, 95, popup,
                                    "OnVibrateButtonClicked");
   // Only the world map's menu switches the window; the row is hidden when the menu starts.
-  ui::UISprite* fullscreen = SwitchRow(frame, "FullScreenRow", "ui_fullscreen", "ui_button_round_paper", -40, popup,
+  ui::UISprite* fullscreen = SwitchRow(frame, "FullScreenRow", "ui_fullscreen", "ui_button_round_paper", -10, popup,
                                        "OnFullScreenButtonClicked");
   fullscreen->SetDimensions(88, 88);
   PopupLook::Sprite(fullscreen->gameObject(), "Icon", "icon_fullscreen", 56, 56, kTextDepth + 1)
       ->SetColor(PopupLook::InkColour());
   popup->fullscreenSprite = fullscreen;
-  PopupLook::Button(frame, "ResumeButton", "green", "icon_play", "ui_resume", 440, {0, -100, 0}, popup,
+  // The logic board switch takes the full-screen row's place, which the board's menu hides.
+  ui::UISprite* logicBoard = SwitchRow(frame, "LogicBoardRow", "ui_logic_board", "ui_button_round_paper", -10,
+                                       popup, "OnLogicBoardButtonClicked");
+  logicBoard->SetDimensions(96, 96);  // a thumb's reach on a phone, where the menu is drawn smaller
+  ui::UISprite* logicCheck = PopupLook::Sprite(logicBoard->gameObject(), "Check", "icon_check", 56, 56, kTextDepth + 1);
+  logicCheck->SetColor(PopupLook::InkColour());
+  popup->logicBoardSprite = logicBoard;
+  popup->logicBoardCheck = logicCheck;
+  PopupLook::Button(frame, "ResumeButton", "green", "icon_play", "ui_resume", 440, {0, -110, 0}, popup,
                     "OnCancelButtonClicked");
-  PopupLook::Button(frame, "RestartButton", "yellow", "icon_retry", "ui_retry", 215, {-112, -210, 0}, popup,
+  PopupLook::Button(frame, "RestartButton", "yellow", "icon_retry", "ui_retry", 215, {-112, -215, 0}, popup,
                     "OnRestartButtonClicked");
-  PopupLook::Button(frame, "WorldMapButton", "blue", "icon_home", "ui_world_map", 215, {112, -210, 0}, popup,
+  PopupLook::Button(frame, "WorldMapButton", "blue", "icon_home", "ui_world_map", 215, {112, -215, 0}, popup,
                     "OnWorldMapButtonClicked");
   PopupLook::BackKeyTo(root, popup, "OnCancelButtonClicked");
   PopupLook::Finish(root);

@@ -26,6 +26,8 @@ void OptionManager::Load() {
   LoadSwitch(sfxFileName, mSfx, [this] { SetSFX(true); });
   LoadSwitch(vibrateFileName, mVibrate, [this] { SetVibrate(true); });
   LoadSwitch(reviewWriteFileName, mReview, [this] { SetReview(false); });
+  // Stays unstored until first switched, so a player who never touches it keeps the files of old.
+  LoadSwitch(logicBoardFileName, mLogicBoard, [this] { mLogicBoard = false; });
 }
 
 void OptionManager::LoadSwitch(const std::string& key, bool& field,
@@ -61,6 +63,11 @@ void OptionManager::SetVibrate(bool value) {
 void OptionManager::SetReview(bool value) {
   mReview = value;
   Utility::saveValue(reviewWriteFileName, value);
+}
+
+void OptionManager::SetLogicBoard(bool value) {
+  mLogicBoard = value;
+  Utility::saveValue(logicBoardFileName, value);
 }
 
 }  // namespace quillmap

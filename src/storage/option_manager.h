@@ -23,10 +23,15 @@ class OptionManager {
   void SetVibrate(bool value);
   bool Review() const { return mReview; }
   void SetReview(bool value);
+  // Boards laid out at the first opening so that they clear without a guess. Off until the
+  // player turns it on; nothing is stored before that.
+  bool LogicBoard() const { return mLogicBoard; }
+  void SetLogicBoard(bool value);
 
   const std::string sfxFileName = "option_sfx_on_off";
   const std::string vibrateFileName = "option_vibrate_on_off";
   const std::string reviewWriteFileName = "review_Write";
+  const std::string logicBoardFileName = "option_logic_board";
 
  private:
   OptionManager() = default;
@@ -39,6 +44,7 @@ class OptionManager {
   bool mSfx = true;
   bool mVibrate = true;
   bool mReview = false;
+  bool mLogicBoard = false;
 };
 
 }  // namespace quillmap

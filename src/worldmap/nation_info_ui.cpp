@@ -16,8 +16,11 @@
 #include "engine/transform.h"
 #include "shell/e_level.h"
 #include "shell/game_manager.h"
+#include "services/game_scene_sound.h"
 #include "shell/world_map_view.h"
+#include "storage/option_manager.h"
 #include "ui/localization.h"
+#include "ui/ui_sprite.h"
 #include "ui/ui_label.h"
 #include "ui/ui_texture.h"
 #include "ui/ui_widget.h"
@@ -113,6 +116,7 @@ void NationInfoUI::SetNationInfoData(const NationInfoData* data) {
     name->SetText(ui::Localization::Get(data->name));
   }
   FillStartLevel();
+  FillLogicBoardSwitch();
   if (ui::UIWidget* info = mapInfoObject.get()) info->SetAlpha(0);
   if (!gameObject()->activeInHierarchy()) return;
   StartRoutine(LoadRoutine(*data));
@@ -123,6 +127,7 @@ engine::Routine NationInfoUI::LoadRoutine(NationInfoData data) {
   FillCounts(data);
   FillStartLevel();
   FillBestTimes(data);
+  FillLogicBestTimes(data);
   FillShape(data);
   StartRoutine(kAppearRoutine, AppearRoutine());
 }
@@ -154,6 +159,41 @@ void NationInfoUI::FillBestTimes(const NationInfoData& data) {
     }
     if (level == currentLevel) {
       if (ui::UITexture* shape = nationTexture.get()) shape->SetColor(clearColor);
+    }
+  }
+}
+
+void NationInfoUI::FillLogicBoardSwitch() {
+  if (ui::UISprite* check = logicBoardCheck.get()) check->gameObject()->SetActive(OptionManager::Instance().LogicBoard());
+}
+
+void NationInfoUI::OnLogicBoardSwitchClicked() {
+  if (GameSceneSound* sounds = GameSceneSound::Instance()) sounds->PlaySound(EGameSceneSound::ButtonClick);
+  OptionManager& options = OptionManager::Instance();
+  options.SetLogicBoard(!options.LogicBoard());
+  FillLogicBoardSwitch();
+}
+
+// A row with a logic board record shows its time on a second line, the normal one lifted
+// above it.
+void NationInfoUI::FillLogicBestTimes(const NationInfoData& data) {
+  const UserDataManager* progress = UserDataManager::Instance();
+  std::vector<std::optional<ClearNationData>> records;
+  if (progress != nullptr) records = progress->GetLogicClearNationDataListByAllLevel(data.name);
+  for (int level = 0; level < static_cast<int>(labelLogicBestTimeList.size()); ++level) {
+    ui::UILabel* logic = labelLogicBestTimeList[level].get();
+    if (logic == nullptr) continue;
+    const bool kept = level < static_cast<int>(records.size()) && records[level] && !records[level]->timeList.empty();
+    logic->gameObject()->SetActive(kept);
+    if (kept) {
+      logic->SetText(ui::Localization::Get("ui_logic_board_best") + " " +
+                     FormatBestTime(records[level]->timeList.front()));
+    }
+    ui::UILabel* time = level < static_cast<int>(labelBestTimeList.size()) ? labelBestTimeList[level].get() : nullptr;
+    if (time != nullptr) {
+      engine::Vector3 at = time->transform()->localPosition();
+      at.y = kept ? 9.0f : 0.0f;
+      time->transform()->SetLocalPosition(at);
     }
   }
 }

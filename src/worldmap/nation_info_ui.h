@@ -23,6 +23,7 @@ class GameObject;
 
 namespace ui {
 class UILabel;
+class UISprite;
 class UITexture;
 class UIWidget;
 }  // namespace ui
@@ -36,6 +37,10 @@ class NationInfoUI : public animation::TransformBehaviour {
   engine::Ref<ui::UILabel> labelMines;
   engine::Ref<ui::UILabel> labelStartLevel;  // "Level: Hard", on the start button
   std::vector<engine::Ref<ui::UILabel>> labelBestTimeList;  // index = ELevel
+  // The logic boards' best times, under the normal ones; shown only where there is one.
+  std::vector<engine::Ref<ui::UILabel>> labelLogicBestTimeList;  // index = ELevel
+  // The logic board switch's check, shown while the option is on.
+  engine::Ref<ui::UISprite> logicBoardCheck;
   engine::Ref<engine::GameObject> rankUIObject;
   engine::Ref<ui::UIWidget> mapInfoObject;
   std::optional<NationInfoData> nationInfoData;
@@ -50,6 +55,8 @@ class NationInfoUI : public animation::TransformBehaviour {
 
   void SetNationInfoData(const NationInfoData* data);
   void CloseUI();
+  // Switches the logic board option (the boards started from here are laid out with it).
+  void OnLogicBoardSwitchClicked();
   bool IsShowUI() const;
 
   // "{0:D2}:{1:D2}:{2:D2}" of whole minutes, seconds and thousandths: 83.5 s -> 01:23:500.
@@ -67,6 +74,8 @@ class NationInfoUI : public animation::TransformBehaviour {
   void FillCounts(const NationInfoData& data);
   void FillStartLevel();
   void FillBestTimes(const NationInfoData& data);
+  void FillLogicBestTimes(const NationInfoData& data);
+  void FillLogicBoardSwitch();
   void FillShape(const NationInfoData& data);
 };
 

@@ -87,10 +87,17 @@ void UserDataManager::LoadClearData() {
   for (int level = 0; level < ELEVEL_COUNT; ++level) {
     clearNationDataList.push_back(LoadClearNationMap(level));
   }
+  logicClearNationDataList.clear();
+  for (int level = 0; level < ELEVEL_COUNT; ++level) {
+    logicClearNationDataList.push_back(LoadClearNationMapAt(LogicLevelKey(level)));
+  }
 }
 
 UserDataManager::ClearNationMap UserDataManager::LoadClearNationMap(int level) const {
-  const std::string key = LevelKey(level);
+  return LoadClearNationMapAt(LevelKey(level));
+}
+
+UserDataManager::ClearNationMap UserDataManager::LoadClearNationMapAt(const std::string& key) const {
   try {
     return Utility::loadDictionary<std::string, std::string>(key);
   } catch (const SavedDataFormatError& failure) {
@@ -166,6 +173,50 @@ bool UserDataManager::RecordClearTime(const std::string& nationName, double time
                          nationName);
   }
   return true;
+}
+
+std::string UserDataManager::LogicLevelKey(int level) const {
+  return fmt::format("{}_{}", logicClearNationDataFName, level);
+}
+
+std::optional<ClearNationData> UserDataManager::GetLogicClearNationData(
+    const std::string& nationName) const {
+  const int level = CurrentLevel();
+  if (level < 0 || level >= static_cast<int>(logicClearNationDataList.size())) return std::nullopt;
+  const ClearNationMap& map = logicClearNationDataList[level];
+  auto found = map.find(nationName);
+  if (found == map.end()) return std::nullopt;
+  return ClearNationData::Parse(nationName, found->second);
+}
+
+std::vector<std::optional<ClearNationData>> UserDataManager::GetLogicClearNationDataListByAllLevel(
+    const std::string& nationName) const {
+  std::vector<std::optional<ClearNationData>> records;
+  for (const ClearNationMap& map : logicClearNationDataList) {
+    auto found = map.find(nationName);
+    records.push_back(found != map.end() ? ClearNationData::Parse(nationName, found->second)
+                                         : std::nullopt);
+  }
+  return records;
+}
+
+void UserDataManager::RecordLogicClearTime(const std::string& nationName, double time) {
+  const int level = CurrentLevel();
+  if (level < 0 || level >= static_cast<int>(logicClearNationDataList.size())) {
+    engine::Log::Error("UserDataManager: level {} keeps no records; {} not stored", level, nationName);
+    return;
+  }
+  std::optional<ClearNationData> record = GetLogicClearNationData(nationName);
+  std::string data;
+  if (record) {
+    record->AddTime(time);
+    data = record->ToDataString();
+  } else {
+    data = ClearNationData::FormatTime(time);
+  }
+  ClearNationMap& map = logicClearNationDataList[level];
+  map[nationName] = data;
+  Utility::saveDictionary(LogicLevelKey(level), map);
 }
 
 int UserDataManager::GetClearNationCount() const {

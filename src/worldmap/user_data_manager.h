@@ -27,8 +27,12 @@ class UserDataManager : public SceneSingleton<UserDataManager> {
   const std::string currentLevelDataFName = "current_level_data";
   const std::string unlockLevelDataFName = "unlock_level_data";
   const std::string viewLetterFName = "view_Letter_data";
+  // Best times of logic boards (laid out to clear without a guess), a store of their own per
+  // level beside the normal ones: they never count as clears.
+  const std::string logicClearNationDataFName = "logic_clear_nation_data";
 
   std::vector<ClearNationMap> clearNationDataList;  // one per level, indexed by ELevel
+  std::vector<ClearNationMap> logicClearNationDataList;  // one per level, indexed by ELevel
   std::vector<std::int32_t> unLockLevelList;
 
   void Awake() override;
@@ -47,6 +51,14 @@ class UserDataManager : public SceneSingleton<UserDataManager> {
   // first record, in which case the nation goes on the game manager's pending-clear list.
   // Returns whether it was the first clear.
   bool RecordClearTime(const std::string& nationName, double time);
+
+  // The logic boards' records, as the normal ones above.
+  std::string LogicLevelKey(int level) const;
+  std::optional<ClearNationData> GetLogicClearNationData(const std::string& nationName) const;
+  std::vector<std::optional<ClearNationData>> GetLogicClearNationDataListByAllLevel(
+      const std::string& nationName) const;
+  // A won logic board at the current level: the time joins the nation's best five there.
+  void RecordLogicClearTime(const std::string& nationName, double time);
 
   // Cleared nations of the current level that are rows of the nation table.
   int GetClearNationCount() const;
@@ -68,6 +80,7 @@ class UserDataManager : public SceneSingleton<UserDataManager> {
   void LoadLevelData();
   void LoadClearData();
   ClearNationMap LoadClearNationMap(int level) const;
+  ClearNationMap LoadClearNationMapAt(const std::string& key) const;
   void SaveData() const;
   void SaveUnlockLevelData() const;
   const ClearNationMap* CurrentLevelMap() const;

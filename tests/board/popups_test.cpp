@@ -545,3 +545,56 @@ TEST_F(SharePopupTest, ClosingWithoutAPictureDeletesNothing) {
 
 }  // namespace
 }  // namespace quillmap::testing
+
+namespace quillmap::testing {
+namespace {
+
+// Both result popups can step aside to show the whole finished board, and a tap on the board
+// brings the same popup back; the board itself stays as it ended.
+TEST_F(PopupsTest, LookingAtTheFinishedBoardHidesThePopupUntilATap) {
+  struct Case {
+    const char* popup;
+    std::function<void()> setUp;
+  };
+  const Case cases[] = {
+      {"SuccessPopup",
+       [this] {
+         Start(MakeMap({"ooo", "ooo", "oom"}));
+         TapCell(0, 2);  // the zero corner: the cascade opens every safe cell
+         ASSERT_TRUE(board->isSuccess);
+       }},
+      {"FailPopup",
+       [this] {
+         LoseFinally();
+         board->ShowFailPopup();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.popup);
+    c.setUp();
+    h.StepSeconds(1);
+    engine::GameObject* popup = Popup(c.popup);
+    ASSERT_NE(popup, nullptr);
+    std::vector<ETileState> ended;
+    for (const Tile& tile : board->tileDict) ended.push_back(tile.State());
+    board->SetCameraSize(0.5f);  // zoomed in on a corner
+
+    Click(popup, "LookAtBoardButton");
+    h.StepSeconds(1);
+    EXPECT_EQ(Popup(c.popup), nullptr) << "the popup stepped aside";
+    EXPECT_NEAR(board->CameraSize(), board->GetFitCameraSize(), 1e-3) << "the whole board is in view";
+    EXPECT_EQ(board->tileMode, ETileMode::GameOver);
+
+    TapCell(1, 1);
+    h.Step();
+    EXPECT_NE(Popup(c.popup), nullptr) << "a tap brings it back";
+    std::vector<ETileState> after;
+    for (const Tile& tile : board->tileDict) after.push_back(tile.State());
+    EXPECT_EQ(after, ended) << "looking changed nothing on the board";
+    h.scene().Destroy(Popup(c.popup));
+    h.Step();
+  }
+}
+
+}  // namespace
+}  // namespace quillmap::testing

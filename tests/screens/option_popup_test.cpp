@@ -166,3 +166,28 @@ TEST_F(OptionPopupTest, RestartAfterAMineMakesTheUndoOffer) {
 
 }  // namespace
 }  // namespace quillmap::testing
+
+namespace quillmap::testing {
+namespace {
+
+TEST_F(OptionPopupTest, TheLogicBoardSwitchShowsItsCheckAndIsRemembered) {
+  OptionPopup* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  engine::GameObject* row = FindChild(menu->gameObject(), "LogicBoardRow");
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->activeSelf()) << "the board's menu shows it";
+  EXPECT_FALSE(menu->logicBoardCheck->gameObject()->activeSelf()) << "off by default";
+  engine::GameObject* toggle = FindChild(row, "Switch");
+  ASSERT_NE(toggle, nullptr);
+
+  for (const bool expected : {true, false}) {
+    ui::EventDelegate::Execute(toggle->GetComponent<ui::UIButton>()->onClick);
+    EXPECT_EQ(menu->logicBoardCheck->gameObject()->activeSelf(), expected);
+    OptionManager::DropInstance();
+    EXPECT_EQ(OptionManager::Instance().LogicBoard(), expected) << "a fresh load reads it";
+  }
+  EXPECT_TRUE(board->game_paused) << "the switch keeps the menu open";
+}
+
+}  // namespace
+}  // namespace quillmap::testing

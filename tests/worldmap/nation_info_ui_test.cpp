@@ -13,10 +13,12 @@
 #include "engine/game_object.h"
 #include "shell/game_manager.h"
 #include "shell/world_map_view.h"
+#include "storage/option_manager.h"
 #include "support/scene_harness.h"
 #include "ui/localization.h"
 #include "ui/ui_label.h"
 #include "ui/ui_panel.h"
+#include "ui/ui_sprite.h"
 #include "ui/ui_texture.h"
 #include "worldmap/nation.h"
 #include "worldmap/user_data_manager.h"
@@ -181,6 +183,64 @@ TEST_F(NationPanel, NoRowChangesNothing) {
   h.StepSeconds(0.6);
   EXPECT_FALSE(panel_->IsShowUI());
   EXPECT_FALSE(panel_->nationInfoData.has_value());
+}
+
+}  // namespace
+}  // namespace quillmap::testing
+
+namespace quillmap::testing {
+namespace {
+
+TEST_F(NationPanel, LogicBoardBestTimesShowBesideTheNormalOnesOnlyWhereKept) {
+  for (int i = 0; i < 3; ++i) {
+    panel_->labelLogicBestTimeList.push_back(
+        h.scene().CreateGameObject("Logic " + std::to_string(i), panel_->rankUIObject.get())->AddComponent<ui::UILabel>());
+  }
+  level_->currentLevel = 1;
+  progress_->SetClearNationData("Chile", "83.5");
+  progress_->RecordLogicClearTime("Chile", 61.5);
+  progress_->RecordLogicClearTime("Chile", 70);
+  level_->currentLevel = 2;
+  progress_->RecordLogicClearTime("Chile", 5);  // a logic record alone is not a clear
+
+  panel_->SetNationInfoData(&Row("Chile"));
+  h.StepSeconds(0.7);
+  ASSERT_TRUE(panel_->IsShowUI());
+  EXPECT_FALSE(panel_->labelLogicBestTimeList[0]->gameObject()->activeSelf());
+  ASSERT_TRUE(panel_->labelLogicBestTimeList[1]->gameObject()->activeSelf());
+  EXPECT_NE(panel_->labelLogicBestTimeList[1]->text().find("01:01:500"), std::string::npos)
+      << panel_->labelLogicBestTimeList[1]->text();
+  EXPECT_EQ(panel_->labelBestTimeList[1]->text(), "01:23:500") << "the normal best stays beside it";
+  EXPECT_NE(panel_->labelLogicBestTimeList[2]->text().find("00:05:00"), std::string::npos);
+  EXPECT_EQ(panel_->labelBestTimeList[2]->text(), "--:--:--");
+  EXPECT_EQ(panel_->nationTexture->color(), Nation::noClearColor) << "level 2 is not cleared by a logic board";
+}
+
+}  // namespace
+}  // namespace quillmap::testing
+
+namespace quillmap::testing {
+namespace {
+
+TEST_F(NationPanel, TheLogicBoardSwitchShowsTheOptionAndFlipsIt) {
+  OptionManager::DropInstance();
+  OptionManager::Instance().SetLogicBoard(false);
+  panel_->logicBoardCheck =
+      h.scene().CreateGameObject("Check", panel_->mapInfoObject->gameObject())->AddComponent<ui::UISprite>();
+  panel_->SetNationInfoData(&Row("Chile"));
+  EXPECT_FALSE(panel_->logicBoardCheck->gameObject()->activeSelf());
+
+  panel_->OnLogicBoardSwitchClicked();
+  EXPECT_TRUE(panel_->logicBoardCheck->gameObject()->activeSelf());
+  OptionManager::DropInstance();
+  EXPECT_TRUE(OptionManager::Instance().LogicBoard()) << "remembered";
+
+  // Switched elsewhere (the board's pause menu), the panel shows it when it opens again.
+  OptionManager::Instance().SetLogicBoard(false);
+  panel_->CloseUI();
+  panel_->SetNationInfoData(&Row("Chile"));
+  EXPECT_FALSE(panel_->logicBoardCheck->gameObject()->activeSelf());
+  OptionManager::DropInstance();
 }
 
 }  // namespace
