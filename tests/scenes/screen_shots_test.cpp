@@ -310,6 +310,9 @@ TEST_P(ScreenShotsTest, EveryPopupFitsInsideTheSafeAreaWithTapTargetsOfAThumb) {
   app::RunOptions options;
   options.headless = true;
   options.fixedDeltaTime = 1.0 / 30.0;
+  // The same pictures every run: the success popup's fireworks land where the draws put them,
+  // and one bursting at the screen's edge is not paper.
+  options.seed = 1;
   options.windowWidth = size.width;
   options.windowHeight = size.height;
   options.safeArea = size.safe;
