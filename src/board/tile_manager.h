@@ -408,6 +408,7 @@ class TileManager : public SceneSingleton<TileManager>, public IBoardView {
   void ShowKeyCursor();
   void KeepKeyCursorInView();
   void PressOnKeyCursor(bool setFlag);
+  bool AnswerTapOnAStoppedBoard();
   // A new board: the cursor waits for the next key to show in its middle.
   void ForgetKeyCursor();
 

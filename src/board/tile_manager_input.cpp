@@ -269,6 +269,25 @@ void TileManager::OnDrag() {
   }
 }
 
+// A board stopped on a mine or at its end answers a tap (or the key that stands for one) by
+// making its offer again: the undo offer, or the result popup. True when it did.
+bool TileManager::AnswerTapOnAStoppedBoard() {
+  switch (tileMode) {
+    case ETileMode::UndoChance:
+      ShowUndoOffer();
+      return true;
+    case ETileMode::GameOver:
+      if (isSuccess) {
+        ShowSuccessPopup();
+      } else {
+        ShowFailPopup();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TileManager::OnTouchEnded() {
   const engine::Input& input = engine()->input();
   touchedPosition = input.mousePosition();
@@ -278,23 +297,8 @@ void TileManager::OnTouchEnded() {
   // A replay plays itself: the viewer may scroll and zoom, but taps change nothing.
   if (IsReplaying()) return;
 
-  switch (tileMode) {
-    case ETileMode::ScreenShotMode:
-    case ETileMode::ShareMode:
-      return;
-    case ETileMode::UndoChance:
-      ShowUndoOffer();
-      return;
-    case ETileMode::GameOver:
-      if (isSuccess) {
-        ShowSuccessPopup();
-      } else {
-        ShowFailPopup();
-      }
-      return;
-    default:
-      break;
-  }
+  if (tileMode == ETileMode::ScreenShotMode || tileMode == ETileMode::ShareMode) return;
+  if (AnswerTapOnAStoppedBoard()) return;
 
   engine::Vector3 hitPoint;
   const std::optional<engine::Vector2> coords = CellUnderPointer(touchedPosition, TOUCH_RAY_LENGTH, &hitPoint);

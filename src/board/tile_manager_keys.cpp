@@ -121,20 +121,7 @@ void TileManager::ForgetKeyCursor() {
 }
 
 void TileManager::PressOnKeyCursor(bool setFlag) {
-  switch (tileMode) {
-    case ETileMode::UndoChance:
-      ShowUndoOffer();
-      return;
-    case ETileMode::GameOver:
-      if (isSuccess) {
-        ShowSuccessPopup();
-      } else {
-        ShowFailPopup();
-      }
-      return;
-    default:
-      break;
-  }
+  if (AnswerTapOnAStoppedBoard()) return;
   if (!keyCursor.Placed()) {
     MoveKeyCursor(0, 0);  // the first key shows the cursor; the next one acts
     return;

@@ -63,21 +63,6 @@ int HexValue(char c) {
   return -1;
 }
 
-// The path of a file URL, its %XX escapes undone; empty when it is not a plain absolute path.
-std::string FileUrlPath(const std::string& url) {
-  std::string path;
-  for (std::size_t i = std::string_view("file://").size(); i < url.size(); ++i) {
-    if (url[i] != '%') {
-      path += url[i];
-      continue;
-    }
-    if (i + 2 >= url.size() || HexValue(url[i + 1]) < 0 || HexValue(url[i + 2]) < 0) return "";
-    path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
-    i += 2;
-  }
-  if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return "";
-  return path;
-}
 
 // Whether the file lies inside the folder once links and ".." are resolved, and is a plain file.
 bool IsPlainFileInside(const std::string& path, const std::string& folder) {
@@ -93,6 +78,23 @@ bool IsPlainFileInside(const std::string& path, const std::string& folder) {
 }
 
 }  // namespace
+
+std::string Application::FileUrlPath(const std::string& url) {
+  constexpr std::string_view kScheme = "file://";
+  if (!StartsWithNoCase(url, kScheme)) return "";
+  std::string path;
+  for (std::size_t i = kScheme.size(); i < url.size(); ++i) {
+    if (url[i] != '%') {
+      path += url[i];
+      continue;
+    }
+    if (i + 2 >= url.size() || HexValue(url[i + 1]) < 0 || HexValue(url[i + 2]) < 0) return "";
+    path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
+    i += 2;
+  }
+  if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return "";
+  return path;
+}
 
 void Application::AllowFileUrlsUnder(const std::string& folder) {
   if (!folder.empty()) fileUrlFolders_.push_back(folder);

@@ -26,6 +26,9 @@ class Application {
   // "English", "Japanese", "Korean", ... from the user's locale; "Unknown" when unknown.
   std::string systemLanguage() const;
   static std::string LanguageFromLocale(const std::string& locale);
+  // The path of a file:// address, its %XX escapes undone; empty when the address is not a
+  // file address or its path is not a plain absolute one.
+  static std::string FileUrlPath(const std::string& url);
   // "Linux", "Android", "Windows", "macOS".
   std::string platformName() const;
   bool isMobilePlatform() const;

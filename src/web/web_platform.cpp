@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/application.h"
+
 namespace web {
 namespace {
 
@@ -34,34 +36,11 @@ bool StartsWith(const std::string& text, const char* prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
-
-std::string WebPlatform::FilePathOfUrl(const std::string& url) {
-  if (!StartsWith(url, "file://")) return "";
-  std::string path;
-  for (std::size_t i = 7; i < url.size(); ++i) {
-    if (url[i] != '%') {
-      path += url[i];
-      continue;
-    }
-    if (i + 2 >= url.size() || HexValue(url[i + 1]) < 0 || HexValue(url[i + 2]) < 0) return "";
-    path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
-    i += 2;
-  }
-  if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return "";
-  return path;
-}
 
 bool WebPlatform::OpenURL(const std::string& url) {
   if (StartsWith(url, "https://") || StartsWith(url, "http://")) return PageOpenInNewTab(url.c_str()) != 0;
-  const std::string path = FilePathOfUrl(url);
+  const std::string path = engine::Application::FileUrlPath(url);
   if (path.empty()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;

@@ -38,9 +38,6 @@ class WebPlatform final : public engine::Platform {
   std::string SystemLocale() const override { return sdl_.SystemLocale(); }
   bool SetClipboardText(const std::string& utf8) override;
 
-  // The path of a file address with its %XX escapes undone; empty when it is none.
-  static std::string FilePathOfUrl(const std::string& url);
-
  private:
   engine::sdl::SdlPlatform sdl_;
 };
