@@ -28,7 +28,7 @@ void TileManager::RecordGameStarted() {
   if (IsReplaying()) return;
   PlayerStatistics statistics = PlayerStatistics::Load();
   statistics.RecordStart(NationKey(), StatisticsLevel());
-  if (!statistics.Save()) engine::Log::Error("TileManager: the statistics of {} were not kept", NationKey());
+  if (!statistics.Save()) engine::Log::Warning("TileManager: the statistics of {} were not kept (the store said why)", NationKey());
 }
 
 void TileManager::TakeGameFigures() {
@@ -63,7 +63,7 @@ void TileManager::RecordGameFinished(bool won) {
   const FinishedGameFigures figures = *lastGameFigures;
   PlayerStatistics statistics = PlayerStatistics::Load();
   statistics.RecordFinish(NationKey(), StatisticsLevel(), won, figures);
-  if (!statistics.Save()) engine::Log::Error("TileManager: the statistics of {} were not kept", NationKey());
+  if (!statistics.Save()) engine::Log::Warning("TileManager: the statistics of {} were not kept (the store said why)", NationKey());
 }
 
 }  // namespace quillmap
