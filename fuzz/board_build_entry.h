@@ -65,10 +65,16 @@ class BoardWorld {
 
 inline bool IsCellCharacter(char c) { return c == 'o' || c == 'm'; }
 
-inline int BoardBuildEntry(const std::uint8_t* data, std::size_t size) {
-  // Never torn down: the scene's objects would outlive caches that static destruction has
-  // already emptied. It stays reachable, so it is no leak.
+// Never torn down: the scene's objects would outlive caches that static destruction has
+// already emptied. It stays reachable, so it is no leak. The fuzzer builds it before its first
+// input (LLVMFuzzerInitialize), so the scene's build is not timed as an input.
+inline BoardWorld& TheBoardWorld() {
   static BoardWorld& world = *new BoardWorld();
+  return world;
+}
+
+inline int BoardBuildEntry(const std::uint8_t* data, std::size_t size) {
+  BoardWorld& world = TheBoardWorld();
   QUILLMAP_FUZZ_CHECK(world.board != nullptr && world.game != nullptr);
   engine::Log::Capture quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);

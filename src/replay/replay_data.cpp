@@ -69,14 +69,17 @@ std::optional<ReplayData> ReplayData::Parse(std::string_view piece) {
 // truncated thousandths), so that a replay's clock reads exactly as the game's did. Rounding
 // would turn a game's 1.6328 (shown 00:01:632) into a replay's 00:01:633.
 std::string ReplayData::ClockText(double seconds) {
-  constexpr double kLargestExact = 1e15;
+  // Past about thirty years a clock is no game's; such a text is only read back, to the
+  // nearest thousandth.
+  constexpr double kLargestExact = 1e9;
   if (!(seconds >= 0 && seconds < kLargestExact)) return fmt::format("{:.3f}", seconds);
   const auto whole = static_cast<std::int64_t>(seconds);
   // A hair added so that a clock read back from this text (1.999, a hair under it as a
-  // double) writes the same text again.
-  constexpr double kHairOfAThousandth = 1e-6;
+  // double) writes the same text again. A double's step grows with the clock, so the hair
+  // does too: a few steps of the clock's own size, in thousandths.
+  const double hairOfAThousandth = 1e-6 + seconds * 1e-13;
   const auto thousandths =
-      static_cast<std::int64_t>(std::fmod(seconds, 1.0) * 1000.0 + kHairOfAThousandth);
+      static_cast<std::int64_t>(std::fmod(seconds, 1.0) * 1000.0 + hairOfAThousandth);
   return fmt::format("{}.{:03}", whole, std::min<std::int64_t>(thousandths, 999));
 }
 
