@@ -154,6 +154,12 @@ bool Resources::DecodeTexture(const std::string& path, PixelImage& out) const {
 }
 
 void Resources::PrefetchTexture(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: a decode "ahead" would never run, and the load that
+  // waits for it would wait for good. The picture is decoded when it is first loaded.
+  (void)path;
+  return;
+#endif
   if (prefetched_.count(path) != 0) return;
   if (auto cached = textures_.find(path); cached != textures_.end() && !cached->second.expired()) return;
   std::vector<std::uint8_t> bytes;
