@@ -107,15 +107,15 @@ ToResult Copy(char* first, char* last, const std::string& text) {
 
 template <typename T>
 std::string Printf(T value, char conversion, int precision) {
-  char spec[16];
+  char format[16];
   if constexpr (sizeof(T) > sizeof(double)) {
-    std::snprintf(spec, sizeof spec, "%%.%dL%c", precision, conversion);
+    std::snprintf(format, sizeof format, "%%.%dL%c", precision, conversion);
   } else {
-    std::snprintf(spec, sizeof spec, "%%.%d%c", precision, conversion);
+    std::snprintf(format, sizeof format, "%%.%d%c", precision, conversion);
   }
-  const int needed = std::snprintf(nullptr, 0, spec, value);
+  const int needed = std::snprintf(nullptr, 0, format, value);
   std::string text(static_cast<std::size_t>(needed), '\0');
-  std::snprintf(text.data(), text.size() + 1, spec, value);
+  std::snprintf(text.data(), text.size() + 1, format, value);
   return text;
 }
 

@@ -20,7 +20,7 @@
 #include "shell/game_manager.h"
 #include "shell/object_pool.h"
 #include "storage/option_manager.h"
-#include "support/scene_harness.h"
+#include "support/game_world_harness.h"
 #include "ui/localization.h"
 #include "ui/ui_label.h"
 #include "ui/ui_panel.h"
@@ -49,43 +49,19 @@ constexpr Screen kScreens[] = {{"landscape 1280x800", 1280, 800},
                                {"portrait 720x1280", 720, 1280},
                                {"portrait 390x844", 390, 844}};
 
-class MapScene {
+class MapScene : public engine::testing::GameWorldHarness {
  public:
-  MapScene(int width, int height) : h(Options(width, height)) {
-    quillmap::ObjectPool::Clear();
-    quillmap::OptionManager::DropInstance();
-    h.platform().UseImageCodec(&codec);
-    h.engine().resources().Configure(h.engine().resources().assetsPath(), &codec);
-    scenes::RegisterGameWorldScene(h.engine());
-    EXPECT_TRUE(h.engine().LoadSceneNow(scenes::kGameWorldSceneName));
-    h.Step();
-    map = WorldMapManager::Instance();
+  MapScene(int width, int height) : GameWorldHarness(width, height) {
     names = h.scene().FindObjectOfType<NationNameLabels>();
     // Past the intro, without the letter of the first launch.
     EXPECT_TRUE(h.StepUntil([&] { return !map->bPlayAni; }, 400));
     for (engine::GameObject* popup : map->popupParent->children()) h.scene().Destroy(popup);
     h.Step(2);
   }
-  ~MapScene() { quillmap::ObjectPool::Clear(); }
-
-  static engine::testing::HarnessOptions Options(int width, int height) {
-    engine::testing::HarnessOptions options;
-    options.width = width;
-    options.height = height;
-    return options;
-  }
 
   void Zoom(float size) {
     map->mainCamera->orthographicSize = size;
     h.Step(2);
-  }
-
-  engine::Rect PixelRect(const ui::UIWidget& widget) const {
-    const ui::Vector4 corners = widget.localCorners();
-    const engine::Transform* at = widget.transform();
-    const engine::Vector3 low = map->uiCamera->WorldToScreenPoint(at->TransformPoint({corners.x, corners.y, 0}));
-    const engine::Vector3 high = map->uiCamera->WorldToScreenPoint(at->TransformPoint({corners.z, corners.w, 0}));
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
   }
 
   void Tap(const ui::UIWidget& widget) {
@@ -103,9 +79,6 @@ class MapScene {
     return h.scene().FindObjectOfType<NationFinderPopup>();
   }
 
-  engine::sdl::SdlImageCodec codec;
-  engine::testing::SceneHarness h;
-  WorldMapManager* map = nullptr;
   NationNameLabels* names = nullptr;
 };
 

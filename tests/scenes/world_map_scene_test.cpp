@@ -30,6 +30,7 @@
 #include "shell/game_manager.h"
 #include "shell/object_pool.h"
 #include "storage/option_manager.h"
+#include "support/game_world_harness.h"
 #include "support/scene_harness.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_scroll_view.h"
@@ -53,41 +54,16 @@ struct ScreenCase {
 
 constexpr ScreenCase kScreens[] = {{"landscape", 1280, 800}, {"portrait", 720, 1280}};
 
-class WorldMapScene {
+class WorldMapScene : public engine::testing::GameWorldHarness {
  public:
-  WorldMapScene(int width, int height) : h(Options(width, height)) {
-    quillmap::ObjectPool::Clear();
-    quillmap::OptionManager::DropInstance();
-    h.platform().UseImageCodec(&codec);
-    h.engine().resources().Configure(h.engine().resources().assetsPath(), &codec);
-    scenes::RegisterGameWorldScene(h.engine());
-    EXPECT_TRUE(h.engine().LoadSceneNow(scenes::kGameWorldSceneName));
-    h.Step();
-    map = WorldMapManager::Instance();
+  WorldMapScene(int width, int height) : GameWorldHarness(width, height) {
     game = quillmap::GameManager::Instance();
-  }
-  ~WorldMapScene() { quillmap::ObjectPool::Clear(); }
-
-  static engine::testing::HarnessOptions Options(int width, int height) {
-    engine::testing::HarnessOptions options;
-    options.width = width;
-    options.height = height;
-    return options;
   }
 
   // Until the intro and its half second after are over.
   void FinishIntro() {
     ASSERT_TRUE(h.StepUntil([&] { return !map->bPlayAni; }, 400));
     h.Step();
-  }
-
-  // The pixel rectangle (left, bottom, right, top) a UI widget covers.
-  engine::Rect PixelRect(const ui::UIWidget& widget) const {
-    const ui::Vector4 corners = widget.localCorners();
-    const engine::Transform* at = widget.transform();
-    const engine::Vector3 low = map->uiCamera->WorldToScreenPoint(at->TransformPoint({corners.x, corners.y, 0}));
-    const engine::Vector3 high = map->uiCamera->WorldToScreenPoint(at->TransformPoint({corners.z, corners.w, 0}));
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
   }
 
   void Click(const engine::GameObject& control) {
@@ -98,9 +74,6 @@ class WorldMapScene {
 
   std::vector<quillmap::Nation*> Nations() { return h.scene().FindObjectsOfType<quillmap::Nation>(); }
 
-  engine::sdl::SdlImageCodec codec;
-  engine::testing::SceneHarness h;
-  WorldMapManager* map = nullptr;
   quillmap::GameManager* game = nullptr;
 };
 
