@@ -144,6 +144,13 @@ void TexturePacker::DrawPages() {
   }
 }
 
+void TexturePacker::StartOver() {
+  pictures_.clear();
+  pages_.clear();
+  skyline_.clear();
+  drawn_ = false;
+}
+
 std::vector<std::shared_ptr<Texture2D>> TexturePacker::Finish() {
   DrawPages();
   std::vector<std::shared_ptr<Texture2D>> made;
@@ -154,10 +161,7 @@ std::vector<std::shared_ptr<Texture2D>> TexturePacker::Finish() {
     for (const Placed& placed : page.pictures) placed.picture->PlaceInPage(texture, placed.place, options_.border);
     made.push_back(std::move(texture));
   }
-  pictures_.clear();
-  pages_.clear();
-  skyline_.clear();
-  drawn_ = false;
+  StartOver();
   return made;
 }
 
@@ -169,13 +173,20 @@ std::vector<std::shared_ptr<Texture2D>> TexturePacker::FinishOnRenderer(Renderer
     std::shared_ptr<Texture2D> texture = Texture2D::WrapUploaded(renderer, handle, page.width, page.height, options_.filter);
     texture->name = options_.name + " " + std::to_string(made.size() + 1);
     if (handle) {
+      // One buffer for every framed picture: each is written whole over the one before, so
+      // the start does not clear and free a picture's worth of memory per picture.
+      PixelImage framed;
       for (const Placed& placed : page.pictures) {
         // The picture and its frame, written where the frame begins.
         const PixelImage& own = placed.picture->image();
-        PixelImage framed;
         framed.width = own.width + 2 * options_.border;
         framed.height = own.height + 2 * options_.border;
-        framed.rgba.resize(static_cast<std::size_t>(framed.width) * static_cast<std::size_t>(framed.height) * 4);
+        const std::size_t bytes = static_cast<std::size_t>(framed.width) * static_cast<std::size_t>(framed.height) * 4;
+        if (own.Empty()) {
+          framed.rgba.assign(bytes, 0);
+        } else {
+          framed.rgba.resize(bytes);
+        }
         CopyWithBorder(own, framed, options_.border, options_.border, options_.border);
         renderer.UpdateTextureRect(handle, placed.place.x - options_.border, placed.place.y - options_.border, framed);
         placed.picture->PlaceInPage(texture, placed.place, options_.border);
@@ -183,10 +194,7 @@ std::vector<std::shared_ptr<Texture2D>> TexturePacker::FinishOnRenderer(Renderer
     }
     made.push_back(std::move(texture));
   }
-  pictures_.clear();
-  pages_.clear();
-  skyline_.clear();
-  drawn_ = false;
+  StartOver();
   return made;
 }
 

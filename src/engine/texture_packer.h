@@ -76,6 +76,8 @@ class TexturePacker {
 
   // Where every picture goes (pages_ without their images).
   void LayOutPages();
+  // Empties the packer for its next set of pictures.
+  void StartOver();
   // Places the pictures in this order, a new page whenever one does not fit; false when a
   // new page was needed but only one was allowed.
   bool LayOut(const std::vector<std::size_t>& order, bool onePageOnly);
